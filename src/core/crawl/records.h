@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace pw {
+
+// One admitted page.
+struct TInternalUrl {
+    QString FPage;        // the URL exactly as admitted; the page list's key
+    QString FTime;        // load time in seconds, one decimal; empty until fetched
+    QString FLength;      // length of FPage without a leading "http://" or "https://"
+    QString FResponse;    // status code text; empty until fetched
+    qint32 FWords = -1;   // word count of the readable text; -1 means not counted
+    qint32 FDeep = 0;     // depth; 0 for the start URL
+    QString FContentHash; // hash of the readable text, or empty
+};
+
+// One distinct link target, for the Links view.
+struct TFoundlinks {
+    QString FPage;     // LINKS.LINK
+    QString FType;     // LINKS.TYPE
+    QString FCount;    // number of LINKS rows with that link
+    QString FResponse; // status code text; empty until probed
+};
+
+// The page list. Appended by the crawler while other threads read it: every access holds the
+// lock, readers get copies, and a deque never moves an element on append. The duplicate test is
+// a hash of exact, case-sensitive URLs.
+class InternalUrlList
+{
+public:
+    void clear();
+    // Appends the entry unless its FPage is already listed; returns its row, or -1 when listed.
+    qsizetype append(const TInternalUrl &entry);
+    bool contains(const QString &page) const;
+    qsizetype indexOf(const QString &page) const;
+    qsizetype size() const;
+    TInternalUrl at(qsizetype row) const;
+    // Runs fn on the entry of that row under the lock; fn must not touch the list itself.
+    template <typename Fn> void update(qsizetype row, Fn fn)
+    {
+        std::lock_guard lock(m_mutex);
+        if (row >= 0 && row < qsizetype(m_items.size()))
+            fn(m_items[size_t(row)]);
+    }
+    std::vector<TInternalUrl> snapshot() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<TInternalUrl> m_items;
+    QHash<QString, qsizetype> m_index;
+};
+
+// Distinct first folders in order of first appearance, guarded like the page list.
+class CategoryList
+{
+public:
+    void clear();
+    // Adds the text when it is new; returns true when it was added.
+    bool add(const QString &category);
+    bool contains(const QString &category) const;
+    qsizetype size() const;
+    QString at(qsizetype row) const;
+    QStringList snapshot() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<QString> m_items;
+    QSet<QString> m_seen;
+};
+
+// Distinct link targets. Rebuilt by the refresh; the status checker replaces one FResponse at a time.
+class FoundLinkList
+{
+public:
+    void clear();
+    void assign(std::vector<TFoundlinks> links);
+    qsizetype size() const;
+    TFoundlinks at(qsizetype row) const;
+    void setResponse(qsizetype row, const QString &response);
+    std::vector<TFoundlinks> snapshot() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<TFoundlinks> m_items;
+};
+
+enum class CrawlScope { Domain, Subdomain };
+enum class HttpStack { V1, V3 };
+
+// Options that a menu may change while a crawl runs; read afresh at each use.
+struct CrawlLiveFlags {
+    std::atomic<bool> removeAnchors{true};
+    std::atomic<bool> removeQueryString{false};
+    std::atomic<bool> followRedirects{true};
+    std::atomic<bool> stripHtmlMarkup{true};
+    std::atomic<bool> displayWordCount{true};
+};
+
+// What the crawl engine reads. Copies share the live flags.
+struct CrawlOptions {
+    QString startUrl;
+    CrawlScope scope = CrawlScope::Domain;
+    quint64 pageLimit = 100;
+    QString ignoreExtensions; // trimmed, words separated by single spaces
+    QString ignoreUrlMasks;   // one mask per line
+    int connectionTimeoutMs = 10000;
+    int responseTimeoutMs = 10000;
+    QString userAgent;
+    HttpStack httpStack = HttpStack::V1;
+    bool verifyCertificates = true;
+    QString internalWord = QStringLiteral("Internal");
+    QString externalWord = QStringLiteral("External");
+    std::shared_ptr<CrawlLiveFlags> live = std::make_shared<CrawlLiveFlags>();
+};
+
+// Run state shared by the crawler, the fetcher, the status checker and the window.
+struct CrawlState {
+    std::atomic<bool> StopRequested{false};
+    std::atomic<quint64> AdmittedCount{0};
+    std::atomic<quint64> PageLimit{1};
+};
+
+// Length of a URL without a leading "http://" or "https://" (case-sensitive prefix test).
+qsizetype UrlLengthNoScheme(const QString &url);
+
+} // namespace pw

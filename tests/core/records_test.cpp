@@ -1,0 +1,65 @@
+#include "crawl/records.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace pw;
+
+TEST(InternalUrlList, DuplicateTestIsExactAndCaseSensitive)
+{
+    InternalUrlList list;
+    EXPECT_EQ(list.append({.FPage = "http://a.com/X"}), 0);
+    EXPECT_EQ(list.append({.FPage = "http://a.com/x"}), 1);
+    EXPECT_EQ(list.append({.FPage = "http://a.com/X"}), -1);
+    EXPECT_EQ(list.size(), 2);
+    EXPECT_EQ(list.indexOf("http://a.com/x"), 1);
+    EXPECT_FALSE(list.contains("http://a.com/x/"));
+}
+
+TEST(InternalUrlList, NewEntryIsNotFetchedYet)
+{
+    InternalUrlList list;
+    list.append({.FPage = "http://a.com/"});
+    const TInternalUrl e = list.at(0);
+    EXPECT_TRUE(e.FTime.isEmpty());
+    EXPECT_TRUE(e.FResponse.isEmpty());
+    EXPECT_TRUE(e.FContentHash.isEmpty());
+    EXPECT_EQ(e.FWords, -1);
+    EXPECT_TRUE(list.at(5).FPage.isEmpty()) << "out of range reads give an empty record";
+}
+
+TEST(InternalUrlList, ReadersSeeConsistentEntriesWhileAppending)
+{
+    InternalUrlList list;
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i)
+            list.append({.FPage = QString::number(i), .FDeep = i});
+    });
+    qsizetype seen = 0;
+    while (seen < 20000) {
+        const qsizetype n = list.size();
+        for (qsizetype i = seen; i < n; ++i)
+            ASSERT_EQ(list.at(i).FPage, QString::number(list.at(i).FDeep));
+        seen = n;
+    }
+    writer.join();
+}
+
+TEST(CategoryList, KeepsFirstAppearanceOrder)
+{
+    CategoryList cats;
+    EXPECT_TRUE(cats.add("blog"));
+    EXPECT_TRUE(cats.add("shop"));
+    EXPECT_FALSE(cats.add("blog"));
+    EXPECT_TRUE(cats.add("Blog"));
+    EXPECT_EQ(cats.snapshot(), QStringList({"blog", "shop", "Blog"}));
+}
+
+TEST(UrlLengthNoScheme, DropsOnlyLowerCaseHttpPrefixes)
+{
+    EXPECT_EQ(UrlLengthNoScheme("http://a.com/"), 6);
+    EXPECT_EQ(UrlLengthNoScheme("https://a.com/"), 6);
+    EXPECT_EQ(UrlLengthNoScheme("HTTP://a.com/"), 13);
+    EXPECT_EQ(UrlLengthNoScheme("/local/file.html"), 16);
+}
