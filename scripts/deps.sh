@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libcurl4-openssl-dev libsqlite3-dev libxml2-dev
   libpsl-dev libcpp-httplib-dev libssl-dev zlib1g-dev libgtest-dev libbenchmark-dev
-  fonts-dejavu-core sqlite3 openssl xvfb xauth)
+  fonts-dejavu-core sqlite3 openssl xvfb xauth poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
