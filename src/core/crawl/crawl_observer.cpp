@@ -1,0 +1,1 @@
+#include "crawl/crawl_observer.h"
