@@ -1,0 +1,61 @@
+// Duplicate content and the per-page rules, over the in-memory page list.
+#include "audit/audit_line_builder.h"
+#include "audit/audit_numbers.h"
+#include "audit/audit_rules.h"
+
+#include <QHash>
+
+namespace pw
+{
+
+void AuditDuplicateContent(const std::vector<TInternalUrl> &pages, AuditLines &out)
+{
+    // One pass finds the repeated hashes; the rows of each hash are collected on the way, so a
+    // repeated hash is reported without walking the page list again.
+    QHash<QString, std::vector<size_t>> rowsOfHash;
+    std::vector<QString> repeated;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QString &hash = pages[i].FContentHash;
+        auto it = rowsOfHash.find(hash);
+        if (it == rowsOfHash.end()) {
+            rowsOfHash.insert(hash, {i});
+            continue;
+        }
+        it->push_back(i);
+        if (!hash.isEmpty())
+            repeated.push_back(hash);
+    }
+    for (const QString &hash : repeated) {
+        AuditLineBuilder line;
+        line.black(QStringLiteral("Duplicate content"));
+        for (size_t row : rowsOfHash.value(hash))
+            line.url(pages[row].FPage);
+        line.endLine(out);
+    }
+}
+
+void AuditPageRecord(const TInternalUrl &page, QChar decimalSeparator, AuditLines &out)
+{
+    const auto fire = [&](const QString &head, const QString &value) {
+        AuditLineBuilder().black(head).red(value).url(page.FPage).endLine(out);
+    };
+    if (!page.FTime.isEmpty() && AuditDecimal(page.FTime, decimalSeparator) > 2.0)
+        fire(QStringLiteral("Loading time is very long "),
+             u'(' + page.FTime + QLatin1String(" sec)"));
+    if (AuditInteger(page.FLength) > 80)
+        fire(QStringLiteral("URL is very long "), u'(' + page.FLength + QLatin1String(" chars)"));
+    const qint64 status = AuditInteger(page.FResponse);
+    if (status == -1)
+        fire(QStringLiteral("Connection error"), {});
+    if (status >= 400)
+        fire(QStringLiteral("Bad status code "), u'(' + page.FResponse + u')');
+    if (status == 299)
+        fire(QStringLiteral("Content is very large "), QStringLiteral("(>10 MB)"));
+    if (page.FWords != -1 && page.FResponse == QLatin1String("200") && page.FWords < 300)
+        fire(QStringLiteral("Very few words "), u'(' + QString::number(page.FWords) + u')');
+    if (page.FDeep > 2)
+        fire(QStringLiteral("Crawl depth is very high "),
+             u'(' + QString::number(page.FDeep) + u')');
+}
+
+} // namespace pw

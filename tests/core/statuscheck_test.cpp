@@ -1,0 +1,163 @@
+#include "statuscheck/response_code_checker.h"
+
+#include <gtest/gtest.h>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+using namespace pw;
+
+namespace
+{
+
+// Records the hand-overs in order, as text.
+class RecordingObserver : public StatusCheckObserver
+{
+  public:
+    void CheckBegin() override { add(QStringLiteral("begin")); }
+    void CheckRowDone(qsizetype row) override { add(QStringLiteral("row %1").arg(row)); }
+    void CheckEnd() override { add(QStringLiteral("end")); }
+    void CheckFailed(const QString &message) override { add(QStringLiteral("failed ") + message); }
+
+    QStringList events() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_events;
+    }
+
+  private:
+    void add(const QString &event)
+    {
+        std::lock_guard lock(m_mutex);
+        m_events << event;
+    }
+
+    mutable std::mutex m_mutex;
+    QStringList m_events;
+};
+
+class StatusCheckTest : public ::testing::Test
+{
+  protected:
+    void setLinks(const std::vector<std::pair<const char *, const char *>> &entries)
+    {
+        std::vector<TFoundlinks> links;
+        for (const auto &[url, status] : entries)
+            links.push_back({QString::fromLatin1(url), QStringLiteral("Internal"),
+                             QStringLiteral("1"), QString::fromLatin1(status)});
+        m_links.assign(std::move(links));
+    }
+
+    QStringList statuses() const
+    {
+        QStringList out;
+        for (const TFoundlinks &link : m_links.snapshot())
+            out << link.FResponse;
+        return out;
+    }
+
+    // A probe that answers "2" + the last character of the URL, and records what it was asked.
+    StatusProbe recordingProbe()
+    {
+        return [this](const QString &url) {
+            std::lock_guard lock(m_probedMutex);
+            m_probed << url;
+            return QStringLiteral("20") + url.back();
+        };
+    }
+
+    FoundLinkList m_links;
+    CrawlState m_state;
+    RecordingObserver m_observer;
+    std::mutex m_probedMutex;
+    QStringList m_probed;
+};
+
+} // namespace
+
+TEST_F(StatusCheckTest, ProbesOnlyUncheckedEntriesInListOrder)
+{
+    setLinks({{"http://s/1", ""}, {"http://s/2", "404"}, {"http://s/3", ""}});
+    TResponseCodeChecker checker(m_links, m_state, recordingProbe(), m_observer);
+    ASSERT_TRUE(checker.start());
+    checker.wait();
+    EXPECT_EQ(m_probed, QStringList({"http://s/1", "http://s/3"}));
+    EXPECT_EQ(statuses(), QStringList({"201", "404", "203"}));
+    EXPECT_EQ(m_observer.events(), QStringList({"begin", "row 0", "row 2", "end"}));
+    EXPECT_FALSE(checker.isRunning());
+
+    // A second run after a finished one sends no requests.
+    m_probed.clear();
+    ASSERT_TRUE(checker.start());
+    checker.wait();
+    EXPECT_TRUE(m_probed.isEmpty());
+}
+
+TEST_F(StatusCheckTest, EmptyListEndsAtOnce)
+{
+    TResponseCodeChecker checker(m_links, m_state, recordingProbe(), m_observer);
+    ASSERT_TRUE(checker.start());
+    checker.wait();
+    EXPECT_EQ(m_observer.events(), QStringList({"begin", "end"}));
+}
+
+TEST_F(StatusCheckTest, StopLetsTheCurrentRequestFinishAndResumesLater)
+{
+    setLinks({{"http://s/1", ""}, {"http://s/2", ""}, {"http://s/3", ""}});
+    // STOP is pressed while the second request is in progress.
+    StatusProbe probe = [this, inner = recordingProbe()](const QString &url) {
+        if (url.endsWith(u'2'))
+            m_state.StopRequested = true;
+        return inner(url);
+    };
+    TResponseCodeChecker checker(m_links, m_state, probe, m_observer);
+    m_state.StopRequested = true; // a stale flag is cleared by the start
+    ASSERT_TRUE(checker.start());
+    checker.wait();
+    EXPECT_EQ(statuses(), QStringList({"201", "202", ""}));
+    EXPECT_EQ(m_observer.events(), QStringList({"begin", "row 0", "row 1", "end"}));
+    EXPECT_FALSE(m_state.StopRequested.load());
+
+    m_probed.clear();
+    ASSERT_TRUE(checker.start());
+    checker.wait();
+    EXPECT_EQ(m_probed, QStringList{"http://s/3"});
+    EXPECT_EQ(statuses(), QStringList({"201", "202", "203"}));
+}
+
+TEST_F(StatusCheckTest, RunsOnItsOwnThreadOneAtATime)
+{
+    setLinks({{"http://s/1", ""}});
+    std::mutex gate;
+    gate.lock();
+    std::thread::id probeThread;
+    StatusProbe probe = [&](const QString &) {
+        probeThread = std::this_thread::get_id();
+        std::lock_guard wait(gate);
+        return QStringLiteral("200");
+    };
+    TResponseCodeChecker checker(m_links, m_state, probe, m_observer);
+    ASSERT_TRUE(checker.start());
+    EXPECT_TRUE(checker.isRunning());
+    EXPECT_FALSE(checker.start());
+    gate.unlock();
+    checker.wait();
+    EXPECT_NE(probeThread, std::this_thread::get_id());
+    EXPECT_EQ(statuses(), QStringList{"200"});
+    EXPECT_EQ(m_observer.events(), QStringList({"begin", "row 0", "end"}));
+}
+
+TEST_F(StatusCheckTest, AnErrorRestoresTheFrontEndAndIsReported)
+{
+    setLinks({{"http://s/1", ""}, {"http://s/2", ""}});
+    StatusProbe probe = [](const QString &url) -> QString {
+        if (url.endsWith(u'2'))
+            throw std::runtime_error("probe broke");
+        return QStringLiteral("200");
+    };
+    TResponseCodeChecker checker(m_links, m_state, probe, m_observer);
+    ASSERT_TRUE(checker.start());
+    checker.wait();
+    EXPECT_EQ(m_observer.events(), QStringList({"begin", "row 0", "end", "failed probe broke"}));
+    EXPECT_FALSE(checker.isRunning());
+}
