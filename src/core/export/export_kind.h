@@ -1,0 +1,46 @@
+#pragma once
+
+#include "export/export_file.h"
+#include "export/export_lookup.h"
+#include "results/result_snapshot.h"
+
+#include <QChar>
+#include <QString>
+#include <optional>
+
+namespace pw
+{
+
+// The list and sitemap exports, by the names a command line uses for them.
+enum class ExportKind {
+    Sitemap,
+    InternalUrls,
+    Links,
+    Backlinks, // the sources of one link
+    Titles,
+    Descriptions,
+    Anchors,
+    H1,
+    H2,
+    H3,
+    H4,
+    Categories,
+    TitlesWithUrls,
+    DescriptionsWithUrls,
+};
+
+struct ExportRequest {
+    ExportKind kind = ExportKind::Sitemap;
+    QString link; // the link whose sources Backlinks writes
+};
+
+// "sitemap", "internal-urls", "links", "backlinks:LINK", "titles", "descriptions", "anchors",
+// "h1".."h4", "categories", "titles-with-urls", "descriptions-with-urls"; nothing for any other
+// text (and for "backlinks:" without a link).
+std::optional<ExportRequest> ParseExportKind(const QString &text);
+
+// The bytes that export writes for a file of that name, from the snapshot and the store.
+ExportOutcome BuildExport(const ExportRequest &request, const QString &fileName,
+                          const ResultSnapshot &snapshot, ExportLookup &lookup, QChar separator);
+
+} // namespace pw
