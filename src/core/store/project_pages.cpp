@@ -1,0 +1,33 @@
+#include "store/project_pages.h"
+
+#include "store/project_store.h"
+
+namespace pw
+{
+
+TInternalUrl InternalUrlFromPageRow(const StoreCursor &row)
+{
+    TInternalUrl entry;
+    entry.FPage = row.text(QStringLiteral("URL"));
+    entry.FTime = row.text(QStringLiteral("LOADTIME"));
+    entry.FLength = QString::number(UrlLengthNoScheme(entry.FPage));
+    entry.FResponse = row.text(QStringLiteral("STATUSCODE"));
+    entry.FWords = qint32(row.integer(QStringLiteral("WORDCOUNT")));
+    entry.FDeep = qint32(row.integer(QStringLiteral("DEEP")));
+    entry.FContentHash = row.text(QStringLiteral("CONTENTHASH"));
+    return entry;
+}
+
+bool ReadProjectPages(ProjectStore &store, std::vector<TInternalUrl> *pages, QString *error)
+{
+    pages->clear();
+    return store.forEachRow(
+        QStringLiteral("SELECT * FROM PAGES;"), {},
+        [pages](const StoreCursor &row) {
+            pages->push_back(InternalUrlFromPageRow(row));
+            return true;
+        },
+        error);
+}
+
+} // namespace pw

@@ -1,0 +1,313 @@
+#include "store/project_store.h"
+
+#include "store/schema.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pw
+{
+
+namespace
+{
+
+// The working file is a scratch copy: a saved project is a copy taken between statements, and
+// a crash loses the crawl either way. So no disk sync per commit, and the rollback journal is
+// kept in memory (rollback still works, which the admission transaction needs).
+const QString kScratchPragmas =
+    QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;");
+
+const QString kReentered =
+    QStringLiteral("the project store was used from inside one of its own row callbacks");
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// A copied file keeps the source's permissions; the working copy must be writable whatever
+// they were (a template or project installed read-only).
+void makeOwnerWritable(const QString &path)
+{
+    QFile file(path);
+    if (file.exists())
+        file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool copyFileAtomically(const QString &source, const QString &target, QString *error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size())
+            return fail(error,
+                        QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+    }
+    if (in.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+    if (!out.commit())
+        return fail(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+    return true;
+}
+
+} // namespace
+
+// Holds the store's mutex for one call. A call made while this thread already holds it (from a
+// row callback) is refused rather than left to deadlock.
+class ProjectStore::Lock
+{
+  public:
+    explicit Lock(const ProjectStore &store) : m_store(store)
+    {
+        if (m_store.m_owner.load() == std::this_thread::get_id()) {
+            m_reentered = true;
+            return;
+        }
+        m_store.m_mutex.lock();
+        m_store.m_owner.store(std::this_thread::get_id());
+    }
+    ~Lock()
+    {
+        if (!m_reentered) {
+            m_store.m_owner.store(std::thread::id());
+            m_store.m_mutex.unlock();
+        }
+    }
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+    bool reentered() const { return m_reentered; }
+
+  private:
+    const ProjectStore &m_store;
+    bool m_reentered = false;
+};
+
+ProjectStore::~ProjectStore()
+{
+    close();
+}
+
+bool ProjectStore::openForCrawl(DatabaseLocation location, const QString &templatePath,
+                                const QString &workingFile, QString *error)
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return fail(error, kReentered);
+    closeLocked(false);
+    m_workingFile = QFileInfo(workingFile).absoluteFilePath();
+    QFile::remove(m_workingFile);
+    if (location == DatabaseLocation::File) {
+        // A failed copy is not reported here: the open below then fails on the missing file.
+        QFile::copy(templatePath, m_workingFile);
+        makeOwnerWritable(m_workingFile);
+    }
+    return openLocked(location, error);
+}
+
+bool ProjectStore::loadProject(const QString &projectFile, const QString &workingFile,
+                               QString *error)
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return fail(error, kReentered);
+    closeLocked(false);
+    m_workingFile = QFileInfo(workingFile).absoluteFilePath();
+    const QFileInfo source(projectFile);
+    // Loading the working file onto itself must not delete it first.
+    if (source.absoluteFilePath() != m_workingFile) {
+        QFile::remove(m_workingFile);
+        QFile::copy(projectFile, m_workingFile);
+        makeOwnerWritable(m_workingFile);
+    }
+    return openLocked(DatabaseLocation::File, error);
+}
+
+bool ProjectStore::openLocked(DatabaseLocation location, QString *error)
+{
+    m_memory = location == DatabaseLocation::Memory;
+    if (m_memory) {
+        if (!m_connection.open(QString(), SqliteConnection::OpenMode::Memory, error))
+            return false;
+        if (!BosTablolariOlustur(m_connection, error)) {
+            m_connection.close();
+            return false;
+        }
+        return true;
+    }
+    if (!m_connection.open(m_workingFile, SqliteConnection::OpenMode::ExistingFile, error))
+        return false;
+    if (!m_connection.executeScript(kScratchPragmas, error)) {
+        m_connection.close();
+        return false;
+    }
+    return true;
+}
+
+bool ProjectStore::saveProjectAs(const QString &target, QString *error)
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return fail(error, kReentered);
+    if (m_workingFile.isEmpty() || m_memory || !QFile::exists(m_workingFile))
+        return fail(error, QStringLiteral("No database file was found!"));
+    // A page batch in progress is committed first so the file holds every row written so far;
+    // the next write of the batch opens a new transaction.
+    if (m_connection.inTransaction() &&
+        !m_connection.executeScript(QStringLiteral("COMMIT;"), error))
+        return false;
+    return copyFileAtomically(m_workingFile, target, error);
+}
+
+void ProjectStore::close()
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return;
+    closeLocked(true);
+}
+
+void ProjectStore::closeLocked(bool deleteWorkingFile)
+{
+    m_connection.close();
+    m_batch = false;
+    if (deleteWorkingFile && !m_workingFile.isEmpty())
+        QFile::remove(m_workingFile);
+}
+
+bool ProjectStore::isOpen() const
+{
+    Lock lock(*this);
+    return m_connection.isOpen();
+}
+
+bool ProjectStore::inMemory() const
+{
+    Lock lock(*this);
+    return m_memory;
+}
+
+QString ProjectStore::workingFile() const
+{
+    Lock lock(*this);
+    return m_workingFile;
+}
+
+bool ProjectStore::workingFileExists() const
+{
+    Lock lock(*this);
+    return !m_workingFile.isEmpty() && QFile::exists(m_workingFile);
+}
+
+bool ProjectStore::ensureBatchTransaction(QString *error)
+{
+    if (!m_batch || m_connection.inTransaction() || !m_connection.isOpen())
+        return true;
+    return m_connection.execute(QStringLiteral("BEGIN;"), {}, error);
+}
+
+bool ProjectStore::execute(const QString &sql, const QStringList &values, QString *error)
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return fail(error, kReentered);
+    return ensureBatchTransaction(error) && m_connection.execute(sql, values, error);
+}
+
+bool ProjectStore::executeInTransaction(const QString &sql, const QStringList &values,
+                                        QString *error)
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return fail(error, kReentered);
+    if (!ensureBatchTransaction(error))
+        return false;
+    // A savepoint is a transaction of its own outside a batch and nests inside one.
+    if (!m_connection.execute(QStringLiteral("SAVEPOINT pw_row;"), {}, error))
+        return false;
+    if (m_connection.execute(sql, values, error)) {
+        if (m_connection.execute(QStringLiteral("RELEASE pw_row;"), {}, error))
+            return true;
+    }
+    m_connection.execute(QStringLiteral("ROLLBACK TO pw_row;"), {}, nullptr);
+    m_connection.execute(QStringLiteral("RELEASE pw_row;"), {}, nullptr);
+    return false;
+}
+
+bool ProjectStore::query(const QString &sql, const QStringList &values, StoreRecords *rows,
+                         QString *error)
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return fail(error, kReentered);
+    rows->clear();
+    std::shared_ptr<const QStringList> columns;
+    return m_connection.query(
+        sql, values,
+        [&](const StoreCursor &cursor) {
+            if (!columns) {
+                QStringList names;
+                for (int i = 0; i < cursor.columnCount(); ++i)
+                    names.append(cursor.columnName(i));
+                columns = std::make_shared<const QStringList>(std::move(names));
+            }
+            rows->push_back(StoreRecord::fromCursor(cursor, columns));
+            return true;
+        },
+        error);
+}
+
+bool ProjectStore::forEachRow(const QString &sql, const QStringList &values,
+                              const std::function<bool(const StoreCursor &)> &onRow, QString *error)
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return fail(error, kReentered);
+    return m_connection.query(sql, values, onRow, error);
+}
+
+bool ProjectStore::hasRow(const QString &sql, const QStringList &values, bool *found,
+                          QString *error)
+{
+    Lock lock(*this);
+    *found = false;
+    if (lock.reentered())
+        return fail(error, kReentered);
+    return m_connection.query(
+        sql, values,
+        [found](const StoreCursor &) {
+            *found = true;
+            return false;
+        },
+        error);
+}
+
+void ProjectStore::beginBatch()
+{
+    Lock lock(*this);
+    if (!lock.reentered())
+        m_batch = true;
+}
+
+bool ProjectStore::commitBatch(QString *error)
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return fail(error, kReentered);
+    m_batch = false;
+    if (!m_connection.inTransaction())
+        return true;
+    if (m_connection.execute(QStringLiteral("COMMIT;"), {}, error))
+        return true;
+    m_connection.execute(QStringLiteral("ROLLBACK;"), {}, nullptr);
+    return false;
+}
+
+} // namespace pw

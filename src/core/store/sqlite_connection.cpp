@@ -1,0 +1,207 @@
+#include "store/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+namespace pw
+{
+
+namespace
+{
+
+// Hot statements are prepared once; the cache is dropped whole if a caller ever builds an
+// unbounded variety of SQL texts, so it cannot grow without limit.
+constexpr qsizetype kMaxCachedStatements = 256;
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+bool onlyBlanks(const char *text)
+{
+    for (; text && *text; ++text) {
+        if (!(*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n' || *text == ';'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SqliteConnection::~SqliteConnection()
+{
+    close();
+}
+
+bool SqliteConnection::open(const QString &path, OpenMode mode, QString *error)
+{
+    close();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    QByteArray name = path.toUtf8();
+    switch (mode) {
+    case OpenMode::ExistingFile:
+        break;
+    case OpenMode::NewFile:
+        flags |= SQLITE_OPEN_CREATE;
+        break;
+    case OpenMode::Memory:
+        flags |= SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY;
+        name = ":memory:";
+        break;
+    }
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        setError(error, mode == OpenMode::Memory ? message : message + " (" + path + ")");
+        return false;
+    }
+    m_db = db;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    // Reading the schema touches the header: a file that is no database fails now, not at the
+    // first statement of a crawl.
+    QString checkError;
+    if (!executeScript(QStringLiteral("SELECT count(*) FROM sqlite_schema;"), &checkError)) {
+        close();
+        setError(error, mode == OpenMode::Memory ? checkError : checkError + " (" + path + ")");
+        return false;
+    }
+    return true;
+}
+
+void SqliteConnection::close()
+{
+    if (!m_db)
+        return;
+    finalizeAll();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void SqliteConnection::finalizeAll()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_cache))
+        sqlite3_finalize(stmt);
+    m_cache.clear();
+}
+
+QString SqliteConnection::lastError() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is not open");
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+bool SqliteConnection::executeScript(const QString &sql, QString *error)
+{
+    if (!m_db) {
+        setError(error, lastError());
+        return false;
+    }
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        setError(error, message ? QString::fromUtf8(message) : lastError());
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+sqlite3_stmt *SqliteConnection::prepared(const QString &sql, QString *error)
+{
+    if (!m_db) {
+        setError(error, lastError());
+        return nullptr;
+    }
+    if (sqlite3_stmt *cached = m_cache.value(sql))
+        return cached;
+    if (m_cache.size() >= kMaxCachedStatements)
+        finalizeAll();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        setError(error, lastError());
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!stmt) {
+        setError(error, QStringLiteral("empty statement"));
+        return nullptr;
+    }
+    if (!onlyBlanks(tail)) {
+        sqlite3_finalize(stmt);
+        setError(error, QStringLiteral("only one statement can be run at a time"));
+        return nullptr;
+    }
+    m_cache.insert(sql, stmt);
+    return stmt;
+}
+
+bool SqliteConnection::bind(sqlite3_stmt *stmt, const QStringList &values, QString *error)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != values.size()) {
+        setError(error, QStringLiteral("the statement takes %1 values, %2 were given")
+                            .arg(expected)
+                            .arg(values.size()));
+        return false;
+    }
+    for (int i = 0; i < expected; ++i) {
+        const QString &value = values.at(i);
+        // The caller's list outlives the statement's run, and the bindings are cleared after
+        // it, so SQLite need not copy the text.
+        if (sqlite3_bind_text16(stmt, i + 1, value.utf16(), int(value.size() * 2), SQLITE_STATIC) !=
+            SQLITE_OK) {
+            setError(error, lastError());
+            sqlite3_clear_bindings(stmt);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteConnection::execute(const QString &sql, const QStringList &values, QString *error)
+{
+    return query(sql, values, nullptr, error);
+}
+
+bool SqliteConnection::query(const QString &sql, const QStringList &values,
+                             const std::function<bool(const StoreCursor &)> &onRow, QString *error)
+{
+    sqlite3_stmt *stmt = prepared(sql, error);
+    if (!stmt || !bind(stmt, values, error))
+        return false;
+    bool ok = true;
+    const StoreCursor cursor(stmt);
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            if (onRow && !onRow(cursor))
+                break;
+            continue;
+        }
+        if (rc != SQLITE_DONE) {
+            setError(error, lastError());
+            ok = false;
+        }
+        break;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return ok;
+}
+
+} // namespace pw

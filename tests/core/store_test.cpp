@@ -1,0 +1,361 @@
+#include "store/project_pages.h"
+#include "store/project_store.h"
+#include "store/schema.h"
+#include "store/store_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace pw
+{
+namespace
+{
+
+const QString kTemplate = QStringLiteral(PW_BIN_DIR "/empty.db");
+const QString kInsertPage = QStringLiteral("insert into PAGES (URL,DEEP) values (?,?);");
+const QString kInsertLink =
+    QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR) values (?,?,?,?,?);");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Builds a project file with plain SQL through the sqlite3 API, as another program would.
+void makeDatabase(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char *message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    const QString error = QString::fromUtf8(message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << error.toStdString();
+}
+
+qint64 count(ProjectStore &store, const QString &table)
+{
+    StoreRecords rows;
+    QString error;
+    EXPECT_TRUE(store.query("SELECT COUNT(*) AS HOWMANY FROM " + table + ";", {}, &rows, &error))
+        << error.toStdString();
+    return rows.empty() ? -1 : rows.front().integer(0);
+}
+
+QStringList schemaOf(ProjectStore &store)
+{
+    StoreRecords rows;
+    QString error;
+    EXPECT_TRUE(store.query(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name NOT LIKE "
+                                           "'sqlite_%' ORDER BY rowid;"),
+                            {}, &rows, &error));
+    QStringList sql;
+    for (const StoreRecord &row : rows)
+        sql.append(row.text(QStringLiteral("sql")));
+    return sql;
+}
+
+class StoreTest : public ::testing::Test
+{
+  protected:
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    QString working() const { return path(QStringLiteral("project1.db")); }
+
+    QTemporaryDir dir;
+    ProjectStore store;
+    QString error;
+};
+
+TEST_F(StoreTest, TemplateAndMemoryDatabaseHoldExactlyTheSchemaStatements)
+{
+    QStringList expected;
+    for (QString statement : SchemaStatements())
+        expected.append(statement.chopped(1)); // SQLite keeps the text without the ";"
+
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error))
+        << error.toStdString();
+    EXPECT_EQ(schemaOf(store), expected);
+    for (const char *table : {"PAGES", "LINKS", "TAGS"})
+        EXPECT_EQ(count(store, table), 0) << table;
+
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::Memory, kTemplate, working(), &error));
+    EXPECT_EQ(schemaOf(store), expected);
+    EXPECT_TRUE(expected[2].contains(QStringLiteral("\"ID\"\tINTEGER")));
+}
+
+TEST_F(StoreTest, EachCrawlStartsEmptyOnTheSameWorkingFile)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
+    EXPECT_EQ(count(store, "PAGES"), 1);
+    EXPECT_TRUE(QFile::exists(working()));
+
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    EXPECT_EQ(store.workingFile(), working());
+    EXPECT_EQ(count(store, "PAGES"), 0);
+
+    // Memory mode deletes the working file, so there is nothing to save afterwards.
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::Memory, kTemplate, working(), &error));
+    EXPECT_FALSE(QFile::exists(working()));
+    EXPECT_FALSE(store.workingFileExists());
+    EXPECT_FALSE(store.saveProjectAs(path("saved.db"), &error));
+    EXPECT_EQ(error, QStringLiteral("No database file was found!"));
+    EXPECT_FALSE(QFile::exists(path("saved.db")));
+}
+
+TEST_F(StoreTest, MissingTemplateIsAnOpenErrorAndCreatesNothing)
+{
+    EXPECT_FALSE(
+        store.openForCrawl(DatabaseLocation::File, path("no-template.db"), working(), &error));
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_FALSE(QFile::exists(working()));
+    EXPECT_TRUE(error.contains(QStringLiteral("unable to open database file")))
+        << error.toStdString();
+    EXPECT_EQ(DatabaseOpenErrorMessage(error), "Exception raised with message:\r\r" + error);
+}
+
+TEST_F(StoreTest, ReadOnlyTemplateStillGivesAWritableWorkingFile)
+{
+    const QString readOnly = path("readonly-empty.db");
+    ASSERT_TRUE(QFile::copy(kTemplate, readOnly));
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, readOnly, working(), &error));
+    EXPECT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error)) << error.toStdString();
+}
+
+TEST_F(StoreTest, ValuesAreStoredVerbatimWithColumnAffinity)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    const QString hostile = QStringLiteral("It's'); DROP TABLE PAGES; --");
+    ASSERT_TRUE(store.execute(kInsertPage, {hostile, "2"}, &error));
+    ASSERT_TRUE(store.execute(
+        QStringLiteral("update PAGES SET TITLE=?, WORDCOUNT=?, STATUSCODE=? where URL=?;"),
+        {QStringLiteral("Ünïcödé ✓ 'quoted'"), QString(), QStringLiteral("404"), hostile}, &error));
+
+    StoreRecords rows;
+    ASSERT_TRUE(store.query(QStringLiteral("SELECT *, typeof(DEEP) AS DT, typeof(WORDCOUNT) AS "
+                                           "WT, typeof(TITLE) AS TT FROM PAGES where URL=?;"),
+                            {hostile}, &rows, &error))
+        << error.toStdString();
+    ASSERT_EQ(rows.size(), 1u);
+    const StoreRecord &row = rows.front();
+    EXPECT_EQ(row.text("url"), hostile); // names are matched ignoring case
+    EXPECT_EQ(row.text("TITLE"), QStringLiteral("Ünïcödé ✓ 'quoted'"));
+    EXPECT_EQ(row.integer("DEEP"), 2);
+    EXPECT_EQ(row.text("DT"), "integer"); // '2' bound as text, stored as a number
+    EXPECT_EQ(row.text("WT"), "text");    // an empty value stays empty text, not NULL
+    EXPECT_EQ(row.integer("STATUSCODE"), 404);
+    EXPECT_EQ(row.text("NOSUCHCOLUMN"), QString());
+    EXPECT_EQ(row.integer("NOSUCHCOLUMN"), 0);
+    EXPECT_EQ(count(store, "PAGES"), 1);
+}
+
+TEST_F(StoreTest, StatementErrorsComeBackAsText)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::Memory, kTemplate, working(), &error));
+    EXPECT_FALSE(store.execute(QStringLiteral("insert into NOPE (A) values (?);"), {"x"}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no such table: NOPE"))) << error.toStdString();
+    EXPECT_FALSE(store.execute(kInsertPage, {"only one value"}, &error));
+    EXPECT_FALSE(
+        store.execute(QStringLiteral("DELETE FROM PAGES; DELETE FROM LINKS;"), {}, &error));
+    EXPECT_EQ(StatementErrorMessage(QStringLiteral("boom")), "Exception raised with message: boom");
+
+    ProjectStore closed;
+    EXPECT_FALSE(closed.execute(kInsertPage, {"http://a/", "0"}, &error));
+}
+
+TEST_F(StoreTest, FailedTransactionRollsBackOnlyItselfInsideABatch)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    ASSERT_TRUE(store.execute(QStringLiteral("CREATE TABLE T (X UNIQUE);"), {}, &error));
+    store.beginBatch();
+    ASSERT_TRUE(store.executeInTransaction(kInsertPage, {"http://a/", "0"}, &error));
+    // The second row of this insert collides: the statement fails after writing its first row.
+    EXPECT_FALSE(store.executeInTransaction(QStringLiteral("insert into T (X) values (?),(?),(?);"),
+                                            {"1", "2", "1"}, &error));
+    ASSERT_TRUE(store.executeInTransaction(kInsertPage, {"http://b/", "1"}, &error));
+    ASSERT_TRUE(store.commitBatch(&error)) << error.toStdString();
+    EXPECT_EQ(count(store, "PAGES"), 2);
+    EXPECT_EQ(count(store, "T"), 0);
+}
+
+TEST_F(StoreTest, OtherConnectionsSeeAPageOnceItsBatchCommits)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(working().toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    auto linksSeen = [reader] {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(reader, "SELECT COUNT(*) FROM LINKS", -1, &stmt, nullptr);
+        const int rc = sqlite3_step(stmt);
+        const int n = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return n;
+    };
+
+    store.beginBatch();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(store.execute(
+            kInsertLink, {"http://a/", "http://a/x", "dofollow", "Internal", "x"}, &error));
+    EXPECT_EQ(count(store, "LINKS"), 3); // the store's own readers see them at once
+    EXPECT_EQ(linksSeen(), 0);
+    ASSERT_TRUE(store.commitBatch(&error));
+    EXPECT_EQ(linksSeen(), 3);
+    // Outside a batch every statement commits by itself.
+    ASSERT_TRUE(store.execute(kInsertLink, {"http://a/", "http://b/", "", "External", ""}, &error));
+    EXPECT_EQ(linksSeen(), 4);
+    sqlite3_close(reader);
+}
+
+TEST_F(StoreTest, SaveCopiesEveryWrittenRowEvenInTheMiddleOfABatch)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    store.beginBatch();
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
+    const QString saved = path("saved.db");
+    writeFile(saved, "an older file that is replaced");
+    ASSERT_TRUE(store.saveProjectAs(saved, &error)) << error.toStdString();
+    EXPECT_EQ(readAll(saved), readAll(working()));
+    // The batch goes on after the save.
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://b/", "1"}, &error));
+    ASSERT_TRUE(store.commitBatch(&error));
+
+    ProjectStore copy;
+    ASSERT_TRUE(copy.loadProject(saved, path("project2.db"), &error)) << error.toStdString();
+    EXPECT_EQ(count(copy, "PAGES"), 1);
+
+    EXPECT_FALSE(store.saveProjectAs(path("no/such/folder/x.db"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(StoreTest, CloseDeletesTheWorkingFile)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    store.close();
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_FALSE(QFile::exists(working()));
+    store.close(); // a second close is harmless
+}
+
+TEST_F(StoreTest, LoadReadsPagesByColumnNameAndLeavesTheSourceAlone)
+{
+    const QString project = path("site.db");
+    ASSERT_TRUE(QFile::copy(kTemplate, project));
+    QFile::setPermissions(project, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    makeDatabase(project,
+                 "insert into PAGES (URL,DEEP) values ('https://a.test/x/', '1');"
+                 "insert into PAGES (URL,TITLE,WORDCOUNT,DEEP,CONTENTHASH,STATUSCODE,LOADTIME) "
+                 "values ('http://a.test/', 'T', '12', '0', 'AB', '200', '0,4');");
+    const QByteArray before = readAll(project);
+
+    ASSERT_TRUE(store.loadProject(project, working(), &error)) << error.toStdString();
+    std::vector<TInternalUrl> pages;
+    ASSERT_TRUE(ReadProjectPages(store, &pages, &error)) << error.toStdString();
+    ASSERT_EQ(pages.size(), 2u);
+    // A queued page: NULLs read as empty text and 0.
+    EXPECT_EQ(pages[0].FPage, "https://a.test/x/");
+    EXPECT_EQ(pages[0].FLength, "9");
+    EXPECT_EQ(pages[0].FDeep, 1);
+    EXPECT_EQ(pages[0].FWords, 0);
+    EXPECT_EQ(pages[0].FResponse, QString());
+    EXPECT_EQ(pages[0].FTime, QString());
+    EXPECT_EQ(pages[1].FResponse, "200");
+    EXPECT_EQ(pages[1].FWords, 12);
+    EXPECT_EQ(pages[1].FTime, "0,4");
+    EXPECT_EQ(pages[1].FContentHash, "AB");
+
+    // Writes go to the working copy only.
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://a.test/y", "1"}, &error));
+    EXPECT_EQ(readAll(project), before);
+}
+
+TEST_F(StoreTest, OlderProjectWithoutSomeColumnsStillLoads)
+{
+    const QString project = path("old.db");
+    makeDatabase(project, "CREATE TABLE PAGES (ID INTEGER PRIMARY KEY, URL TEXT, DEEP INTEGER);"
+                          "insert into PAGES (URL,DEEP) values ('http://old.test/', 3);");
+    ASSERT_TRUE(store.loadProject(project, working(), &error)) << error.toStdString();
+    std::vector<TInternalUrl> pages;
+    ASSERT_TRUE(ReadProjectPages(store, &pages, &error));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].FPage, "http://old.test/");
+    EXPECT_EQ(pages[0].FDeep, 3);
+    EXPECT_EQ(pages[0].FWords, 0);
+    EXPECT_EQ(pages[0].FContentHash, QString());
+}
+
+TEST_F(StoreTest, BrokenProjectFilesGiveClearErrors)
+{
+    const QString garbage = path("garbage.db");
+    writeFile(garbage, QByteArray("this is a text file, not a database\n").repeated(200));
+    const QString noPages = path("nopages.db");
+    makeDatabase(noPages, "CREATE TABLE OTHER (A TEXT);");
+    const QString truncated = path("truncated.db");
+    writeFile(truncated, readAll(kTemplate).left(5000));
+
+    struct Case {
+        QString file;
+        bool opens;
+        QString errorPart;
+    };
+    const Case cases[] = {
+        {path("missing.db"), false, "unable to open database file"},
+        {garbage, false, "file is not a database"},
+        {truncated, false, "database disk image is malformed"},
+        {noPages, true, "no such table: PAGES"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ProjectStore loaded;
+        QString openError;
+        ASSERT_EQ(loaded.loadProject(c.file, working(), &openError), c.opens);
+        std::vector<TInternalUrl> pages;
+        QString readError;
+        if (c.opens) {
+            EXPECT_FALSE(ReadProjectPages(loaded, &pages, &readError));
+        }
+        EXPECT_TRUE(pages.empty());
+        EXPECT_TRUE((c.opens ? readError : openError).contains(c.errorPart))
+            << (c.opens ? readError : openError).toStdString();
+    }
+}
+
+TEST_F(StoreTest, ProjectFilesCannotRewriteTheSchemaOrLoadExtensions)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    ASSERT_TRUE(store.execute(QStringLiteral("PRAGMA writable_schema=ON;"), {}, &error));
+    EXPECT_FALSE(store.execute(
+        QStringLiteral("UPDATE sqlite_schema SET sql='CREATE TABLE PAGES (X)' WHERE name='PAGES';"),
+        {}, &error));
+    EXPECT_FALSE(store.execute(QStringLiteral("SELECT load_extension(?);"), {"/tmp/x.so"}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("not authorized"))) << error.toStdString();
+}
+
+TEST_F(StoreTest, WorkingFileNameIsARandomProjectFileInTheFolder)
+{
+    const QString name = DrawWorkingFileName(dir.path());
+    EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    const auto match = QRegularExpression(QStringLiteral("^project(\\d+)\\.db$"))
+                           .match(QFileInfo(name).fileName());
+    ASSERT_TRUE(match.hasMatch()) << name.toStdString();
+    EXPECT_LE(match.captured(1).toInt(), 999998);
+    EXPECT_FALSE(QFile::exists(name));
+}
+
+} // namespace
+} // namespace pw
