@@ -1,0 +1,57 @@
+#include "translation/language_files.h"
+
+#include "history/text_lines.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace pw
+{
+
+QString defaultLanguageFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Languages"));
+}
+
+QStringList ListLanguageFiles(const QString &folder)
+{
+    QDir dir(folder);
+    return dir.entryList({QStringLiteral("*lang.txt")}, QDir::Files, QDir::Name);
+}
+
+QString languageDisplayName(const QString &fileName)
+{
+    const qsizetype end = fileName.indexOf(QStringLiteral(".lang.txt"));
+    return end < 0 ? QString() : fileName.left(end);
+}
+
+QStringList readLanguageFile(const QString &path, bool *ok)
+{
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = opened;
+    if (!opened)
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return splitTextLines(QString::fromUtf8(bytes));
+}
+
+QString languageFileForCode(const QString &codeTablePath, int languageId)
+{
+    const QString wanted = QString::number(languageId);
+    const QStringList lines = readTextFileLines(codeTablePath, TextFallback::Ansi);
+    for (const QString &line : lines) {
+        const qsizetype comma = line.indexOf(u',');
+        if (comma < 0)
+            continue;
+        if (trimmedAtSpace(line.left(comma)) == wanted)
+            return trimmedAtSpace(line.mid(comma + 1));
+    }
+    return {};
+}
+
+} // namespace pw
