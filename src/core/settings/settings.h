@@ -1,0 +1,128 @@
+#pragma once
+
+#include "crawl/records.h"
+#include "settings/ini_file.h"
+#include "store/project_store.h"
+
+#include <QHash>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pw
+{
+
+// Built-in values of the options, what an empty settings file yields.
+QString DefaultStartUrl();
+QString DefaultIgnoreUrls();
+QString DefaultIgnoreExtensions();
+// The seven entries of the user-agent list; the second is the default agent.
+const QStringList &BuiltInAgents();
+constexpr int kDefaultPageLimit = 100;
+constexpr int kMinPageLimit = 1;
+constexpr int kMaxPageLimit = 999999999;
+// A timeout text that is not a whole number is used as this many milliseconds.
+constexpr int kInvalidTimeoutMs = 666;
+
+// settings.ini, section "Settings": every option of the window. Each getter applies the key's
+// read rule (so an odd value reads as the documented default) and each setter writes the
+// key's value form and saves the whole file at once, atomically.
+//
+// A read-only instance (the command line) never writes or deletes the file; overrides replace
+// keys for one run and are never saved.
+class Settings
+{
+  public:
+    static QString fileName() { return QStringLiteral("settings.ini"); }
+    static QString section() { return QStringLiteral("Settings"); }
+
+    // Reads the file now. A missing file means every default; a file that cannot be read is
+    // deleted (unless read-only) and an empty one is used.
+    explicit Settings(const QString &filePath, bool readOnly = false);
+
+    QString filePath() const { return m_path; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Raw access to section "Settings", for keys that other parts own (report settings).
+    bool contains(const QString &key) const;
+    QString value(const QString &key) const;
+    void setValue(const QString &key, const QString &value);
+
+    // "KEY=VALUE" for one run (--set); false with an error for text without "=" or a name.
+    bool setOverride(const QString &assignment, QString *error);
+    void setOverride(const QString &key, const QString &value);
+
+    // Writes the whole file; false when that failed (which the window does not report).
+    bool save() const;
+
+    QString startUrl() const;
+    bool showOptions() const;
+    bool removeAnchors() const;
+    bool removeQueryString() const;
+    QString connectionTimeout() const; // the text as stored; see FillCrawlOptions for its use
+    QString responseTimeout() const;
+    QString agent() const;
+    QString ignoreExtensions() const;
+    QString ignoreUrls() const; // lines separated by CR LF
+    int pageLimit() const;
+    DatabaseLocation databaseLocation() const;
+    HttpStack httpStack() const;
+    bool displayUnfinishedResults() const;
+    bool displayWordCount() const;
+    bool stripHtmlMarkup() const;
+    bool followRedirects() const;
+    CrawlScope scope() const;
+    bool verifyCertificates() const;
+    QString languageFile() const;
+    // Left and Top, when both keys exist (a value that is no integer reads as 0).
+    std::optional<QPoint> windowPosition() const;
+    int storedWidth() const;  // 0 when absent or no integer
+    int storedHeight() const; // 0 when absent or no integer
+    bool windowMaximized() const;
+
+    void setStartUrl(const QString &url);
+    void setShowOptions(bool on);
+    void setRemoveAnchors(bool on);
+    void setRemoveQueryString(bool on);
+    void setConnectionTimeout(const QString &text);
+    void setResponseTimeout(const QString &text);
+    void setAgent(const QString &agent);
+    void setIgnoreExtensions(const QString &text);
+    void setIgnoreUrls(const QString &lines); // any line breaks; stored joined by "#13#10"
+    void setPageLimit(int limit);
+    void setDatabaseLocation(DatabaseLocation location);
+    void setHttpStack(HttpStack stack);
+    void setDisplayUnfinishedResults(bool on);
+    void setDisplayWordCount(bool on);
+    void setStripHtmlMarkup(bool on);
+    void setFollowRedirects(bool on);
+    void setScope(CrawlScope scope);
+    void setVerifyCertificates(bool on);
+    void setLanguageFile(const QString &fileName);
+    void setWindowPosition(int left, int top);
+    // A resize in normal state: Left, Top, Height, Width and WindowState "Normal", one save.
+    void setWindowNormal(int left, int top, int width, int height);
+    void setWindowMaximized();
+
+  private:
+    void write(const QString &key, const QString &value);
+
+    QString m_path;
+    bool m_readOnly;
+    IniFile m_ini;
+    QHash<QString, QString> m_overrides; // keyed by lower-cased name
+};
+
+// The window size from the stored Width and Height: a stored value of 0, or one larger than
+// the screen, gives the fallback (as wide as the screen is high; as high as its width / 2.3).
+int WindowWidthFromSetting(int storedWidth, int screenWidth, int screenHeight);
+int WindowHeightFromSetting(int storedHeight, int screenWidth, int screenHeight);
+
+// Fills what the crawl reads from the settings: scope, page limit, ignore extensions (trimmed)
+// and masks, timeouts (666 ms for a text that is no whole number), user agent, HTTP stack,
+// certificate checks and the live flags. The start URL and the link type words are the
+// caller's.
+void FillCrawlOptions(const Settings &settings, CrawlOptions *options);
+
+} // namespace pw

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace pw
+{
+
+// Whether a file can be created in folder: creates "chk.tmp" there as a new file and removes
+// it again at once.
+bool IsFolderWritable(const QString &folder);
+
+// The folder of settings.ini, history.txt and the working databases: the program's folder
+// when it is writable (portable use), else appDataRoot/Brenlow/Pagewarden, created when
+// missing. Chosen once per window.
+QString ChooseSettingsFolder(const QString &programFolder, const QString &appDataRoot);
+// The same for the running program and this user's application-data folder.
+QString ChooseSettingsFolder();
+
+} // namespace pw
