@@ -1,4 +1,5 @@
 #include "audit/audit_rules.h"
+#include "qstring_printer.h"
 #include "results/result_texts.h"
 
 #include <gtest/gtest.h>
@@ -202,10 +203,10 @@ TEST(AuditPageRules, LoadTimeUsesTheGivenDecimalSeparator)
 
 TEST(AuditUniqueness, CaptionTestsAndOrder)
 {
-    const std::vector<AuditCountedRow> titles = {
+    const GroupedList titles = {
         {NotCheckedYetText(), "5"}, {"", "4"}, {"Home", "3"}, {"Once", "1"}, {"Bad", "x"}};
-    const std::vector<AuditCountedRow> descriptions = {{"Shared", "2"}};
-    const std::vector<AuditCountedRow> h1 = {{"", "2"}, {"Welcome", "2"}};
+    const GroupedList descriptions = {{"Shared", "2"}};
+    const GroupedList h1 = {{"", "2"}, {"Welcome", "2"}};
     AuditLines lines;
     AuditUniqueness(titles, descriptions, h1, lines);
     EXPECT_EQ(AuditLineTexts(lines),
@@ -286,10 +287,12 @@ TEST(AuditStoreRules, LengthsCountUtf16CodeUnits)
 
 TEST(ProblemleriGoster, StepsRunInOrder)
 {
+    std::vector<TInternalUrl> pages = {fetched("http://s/a", "404"), fetched("http://s/b", "200")};
+    pages[0].FContentHash = pages[1].FContentHash = QStringLiteral("h");
+    const GroupedList titles = {{"Same", "2"}};
     AuditInputs inputs;
-    inputs.pages = {fetched("http://s/a", "404"), fetched("http://s/b", "200")};
-    inputs.pages[0].FContentHash = inputs.pages[1].FContentHash = QStringLiteral("h");
-    inputs.titles = {{"Same", "2"}};
+    inputs.pages = &pages;
+    inputs.titles = &titles;
     inputs.storeRows = rowsOf({{"http://s/a", "", "desc", "", "0", "404"}});
     EXPECT_EQ(texts(inputs),
               QStringList({"Duplicate content URL: http://s/a URL: http://s/b",
@@ -299,8 +302,9 @@ TEST(ProblemleriGoster, StepsRunInOrder)
 
 TEST(ProblemleriGoster, FailedStoreQueryKeepsTheOtherStepsAndReportsTheError)
 {
+    const std::vector<TInternalUrl> pages = {fetched("http://s/a", "500")};
     AuditInputs inputs;
-    inputs.pages = {fetched("http://s/a", "500")};
+    inputs.pages = &pages;
     inputs.storeRows = [](const AuditRowVisitor &, QString *error) {
         *error = QStringLiteral("no such table: PAGES");
         return false;
@@ -312,15 +316,16 @@ TEST(ProblemleriGoster, FailedStoreQueryKeepsTheOtherStepsAndReportsTheError)
 
 TEST(ProblemleriGoster, CleanCrawlHasNoLinesAndCopyAllEndsEveryLineWithCrLf)
 {
+    std::vector<TInternalUrl> pages = {fetched("http://s/", "200")};
     AuditInputs inputs;
-    inputs.pages = {fetched("http://s/", "200")};
+    inputs.pages = &pages;
     inputs.storeRows = rowsOf({storeRow("Title", QString(60, u'd'), "Head")});
     const AuditResult clean = ProblemleriGoster(inputs);
     EXPECT_TRUE(clean.lines.empty());
     EXPECT_TRUE(AuditPlainText(clean.lines).isEmpty());
 
-    inputs.pages.push_back(fetched("http://s/x", "-1"));
-    inputs.pages.push_back(fetched("http://s/y", "-1"));
+    pages.push_back(fetched("http://s/x", "-1"));
+    pages.push_back(fetched("http://s/y", "-1"));
     EXPECT_EQ(AuditPlainText(ProblemleriGoster(inputs).lines),
               "Connection error URL: http://s/x\r\nConnection error URL: http://s/y\r\n");
 }

@@ -1,3 +1,4 @@
+#include "qstring_printer.h"
 #include "results/result_texts.h"
 
 #include <gtest/gtest.h>

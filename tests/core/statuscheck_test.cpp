@@ -1,3 +1,4 @@
+#include "qstring_printer.h"
 #include "statuscheck/response_code_checker.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "audit/audit_rules.h"
+#include "store/store_files.h"
 
 namespace pw
 {
@@ -10,17 +11,22 @@ QString NoIssuesText()
 
 AuditResult ProblemleriGoster(const AuditInputs &inputs)
 {
+    static const std::vector<TInternalUrl> noPages;
+    static const GroupedList noRows;
+    const auto &pages = inputs.pages ? *inputs.pages : noPages;
     AuditResult result;
-    AuditDuplicateContent(inputs.pages, result.lines);
-    for (const TInternalUrl &page : inputs.pages)
+    AuditDuplicateContent(pages, result.lines);
+    for (const TInternalUrl &page : pages)
         AuditPageRecord(page, inputs.decimalSeparator, result.lines);
-    AuditUniqueness(inputs.titles, inputs.descriptions, inputs.h1Tags, result.lines);
+    AuditUniqueness(inputs.titles ? *inputs.titles : noRows,
+                    inputs.descriptions ? *inputs.descriptions : noRows,
+                    inputs.h1Tags ? *inputs.h1Tags : noRows, result.lines);
     if (inputs.storeRows) {
         QString error;
         const bool ok = inputs.storeRows(
             [&](const AuditStoreRow &row) { AuditStoreRecord(row, result.lines); }, &error);
         if (!ok)
-            result.errors << QStringLiteral("Exception raised with message: ") + error;
+            result.errors << StatementErrorMessage(error);
     }
     return result;
 }

@@ -10,13 +10,13 @@ namespace pw
 namespace
 {
 
-void auditList(const std::vector<AuditCountedRow> &rows, const QString &head, bool testCaption,
-               AuditLines &out)
+void auditList(const GroupedList &rows, const QString &head, bool testCaption, AuditLines &out)
 {
-    for (const AuditCountedRow &row : rows) {
-        if (AuditInteger(row.count) <= 1)
+    const QString notChecked = NotCheckedYetText();
+    for (const GroupedEntry &row : rows) {
+        if (AuditInteger(row.occurrence) <= 1)
             continue;
-        if (testCaption && (row.caption.isEmpty() || row.caption == NotCheckedYetText()))
+        if (testCaption && (row.caption.isEmpty() || row.caption == notChecked))
             continue;
         AuditLineBuilder().black(head).red(u'(' + row.caption + u')').endLine(out);
     }
@@ -24,9 +24,8 @@ void auditList(const std::vector<AuditCountedRow> &rows, const QString &head, bo
 
 } // namespace
 
-void AuditUniqueness(const std::vector<AuditCountedRow> &titles,
-                     const std::vector<AuditCountedRow> &descriptions,
-                     const std::vector<AuditCountedRow> &h1Tags, AuditLines &out)
+void AuditUniqueness(const GroupedList &titles, const GroupedList &descriptions,
+                     const GroupedList &h1Tags, AuditLines &out)
 {
     auditList(titles, QStringLiteral("Title is not unique "), true, out);
     auditList(descriptions, QStringLiteral("Description is not unique "), true, out);

@@ -2,6 +2,7 @@
 
 #include "audit/audit_message.h"
 #include "crawl/records.h"
+#include "results/result_snapshot.h"
 
 #include <QChar>
 #include <QString>
@@ -11,12 +12,6 @@
 
 namespace pw
 {
-
-// One row of a grouped list (Titles, Descriptions, H1 Tags): the caption and its occurrence.
-struct AuditCountedRow {
-    QString caption;
-    QString count;
-};
 
 // One row of "SELECT * FROM PAGES order by URL;". A column the file lacks reads as empty.
 struct AuditStoreRow {
@@ -33,11 +28,13 @@ using AuditRowVisitor = std::function<void(const AuditStoreRow &)>;
 // fails.
 using AuditRowSource = std::function<bool(const AuditRowVisitor &, QString *error)>;
 
+// What the audit reads; a null list counts as empty. The lists are those of one refresh, so the
+// uniqueness rules see fresh counts.
 struct AuditInputs {
-    std::vector<TInternalUrl> pages; // the page list in admission order
-    std::vector<AuditCountedRow> titles;
-    std::vector<AuditCountedRow> descriptions;
-    std::vector<AuditCountedRow> h1Tags;
+    const std::vector<TInternalUrl> *pages = nullptr; // the page list in admission order
+    const GroupedList *titles = nullptr;
+    const GroupedList *descriptions = nullptr;
+    const GroupedList *h1Tags = nullptr;
     AuditRowSource storeRows;      // may be empty: no store rows
     QChar decimalSeparator = u'.'; // the one the crawler wrote load times with
 };
@@ -58,9 +55,8 @@ QString NoIssuesText();
 // The steps of the audit, each appending its lines.
 void AuditDuplicateContent(const std::vector<TInternalUrl> &pages, AuditLines &out);
 void AuditPageRecord(const TInternalUrl &page, QChar decimalSeparator, AuditLines &out);
-void AuditUniqueness(const std::vector<AuditCountedRow> &titles,
-                     const std::vector<AuditCountedRow> &descriptions,
-                     const std::vector<AuditCountedRow> &h1Tags, AuditLines &out);
+void AuditUniqueness(const GroupedList &titles, const GroupedList &descriptions,
+                     const GroupedList &h1Tags, AuditLines &out);
 void AuditStoreRecord(const AuditStoreRow &row, AuditLines &out);
 
 } // namespace pw

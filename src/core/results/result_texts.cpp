@@ -8,11 +8,6 @@ QString NotCheckedYetText()
     return QStringLiteral("<Not Checked Yet>");
 }
 
-QString QueryErrorPrefix()
-{
-    return QStringLiteral("Exception raised with message: ");
-}
-
 QString StatusImageName(qint64 status)
 {
     if (status >= 200 && status <= 299)

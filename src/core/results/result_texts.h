@@ -11,9 +11,6 @@ namespace pw
 // Caption of the grouped Titles and Descriptions row for pages queued but not fetched yet.
 QString NotCheckedYetText();
 
-// Prefix of every message about a failed query.
-QString QueryErrorPrefix();
-
 // Image of a status-code cell: 200-299 "check-icon", 300-399 "redirection", 400-599
 // "exclamation", -1 "yellow-error", anything else none (empty).
 QString StatusImageName(qint64 status);

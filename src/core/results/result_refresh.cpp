@@ -1,0 +1,68 @@
+#include "results/result_refresh.h"
+
+#include "audit/audit_rules.h"
+#include "audit/audit_store_source.h"
+#include "results/result_queries.h"
+#include "store/store_files.h"
+
+namespace pw
+{
+
+namespace
+{
+
+// Runs one query step; a failure is recorded and its list stays empty.
+template <typename Query> void step(ResultSnapshot &results, Query query)
+{
+    QString error;
+    if (!query(&error))
+        results.errors << StatementErrorMessage(error);
+}
+
+} // namespace
+
+RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
+                              QChar decimalSeparator)
+{
+    RefreshOutcome outcome;
+    ResultSnapshot &results = outcome.results;
+
+    step(results,
+         [&](QString *error) { return QueryFoundLinks(store, &results.foundLinks, error); });
+    // The shared list is replaced whole, so statuses of an earlier check are gone.
+    records.foundLinks.assign(results.foundLinks);
+
+    const QString tags[] = {QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3"),
+                            QStringLiteral("H4")};
+    for (int level = 1; level <= 4; ++level) {
+        GroupedList &list = level == 1   ? results.h1Tags
+                            : level == 2 ? results.h2Tags
+                            : level == 3 ? results.h3Tags
+                                         : results.h4Tags;
+        step(results,
+             [&](QString *error) { return QueryHeadings(store, tags[level - 1], &list, error); });
+    }
+    step(results, [&](QString *error) { return QueryTitles(store, &results.titles, error); });
+    step(results,
+         [&](QString *error) { return QueryDescriptions(store, &results.descriptions, error); });
+    step(results, [&](QString *error) { return QueryAnchors(store, &results.anchors, error); });
+
+    // The crawler may still append: both lists are copied once, under their locks.
+    results.internalUrls = records.internalUrls.snapshot();
+    results.categories = records.categories.snapshot();
+    results.summary = SummaryOf(results);
+
+    AuditInputs audit;
+    audit.pages = &results.internalUrls;
+    audit.titles = &results.titles;
+    audit.descriptions = &results.descriptions;
+    audit.h1Tags = &results.h1Tags;
+    audit.storeRows = AuditRowsFromStore(store);
+    audit.decimalSeparator = decimalSeparator;
+    AuditResult audited = ProblemleriGoster(audit);
+    outcome.audit = std::move(audited.lines);
+    results.errors << audited.errors;
+    return outcome;
+}
+
+} // namespace pw

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "audit/audit_message.h"
+#include "crawl/records.h"
+#include "results/result_snapshot.h"
+
+#include <QChar>
+
+namespace pw
+{
+
+class ProjectStore;
+
+// The crawl's record lists that a refresh reads (and, for the links, rebuilds).
+struct ResultRecords {
+    const InternalUrlList &internalUrls;
+    FoundLinkList &foundLinks;
+    const CategoryList &categories;
+};
+
+// What one refresh produces: the lists and summary values, and the audit's message lines.
+// results.errors holds the "Exception raised with message: " texts of every failed query, the
+// audit's included, in the order they happened.
+struct RefreshOutcome {
+    ResultSnapshot results;
+    AuditLines audit;
+};
+
+// One refresh of the result views, in order: FoundLinks rebuilt from the grouped LINKS query
+// (every status emptied), H1 to H4, Titles, Descriptions, Anchors, the eight summary values,
+// then the audit. A failed query leaves its list empty and the refresh goes on.
+//
+// Safe to run on any thread: it touches no widget, reads the page and category lists through
+// their locks and the store under its lock. decimalSeparator is the one load times were
+// written with.
+RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
+                              QChar decimalSeparator);
+
+} // namespace pw
