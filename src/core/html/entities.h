@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <span>
+
+namespace pw
+{
+
+struct HtmlEntity {
+    const char16_t *name;
+    char32_t codePoint;
+};
+
+// The 252 character entity references of HTML 4.01 (HTMLlat1, HTMLsymbol, HTMLspecial, with the
+// HTML 4.01 code points) plus "apos". Names are case-sensitive.
+std::span<const HtmlEntity> HtmlEntityTable();
+
+// NameStartChar and NameChar of XML 1.0 (Fifth Edition), for single UTF-16 code units: the
+// supplementary range is never accepted.
+bool IsNameStartChar(char16_t u);
+bool IsNameChar(char16_t u);
+
+// Decodes numeric (&#65; &#x41;) and named (&amp;) character references in one pass; anything
+// that is not a complete reference is copied unchanged. Decoded text is never decoded again.
+QString HtmlDecode(QStringView text);
+
+} // namespace pw

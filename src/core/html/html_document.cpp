@@ -1,0 +1,302 @@
+#include "html/html_document.h"
+
+#include <QByteArray>
+#include <cstring>
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+namespace pw
+{
+
+namespace
+{
+
+const char *NodeName(const xmlNode *node)
+{
+    return reinterpret_cast<const char *>(node->name);
+}
+
+bool IsElementNamed(const xmlNode *node, const char *lowerName)
+{
+    return node->type == XML_ELEMENT_NODE && std::strcmp(NodeName(node), lowerName) == 0;
+}
+
+QString FromXml(const xmlChar *text)
+{
+    return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+}
+
+// Visits the nodes below root in document order with no recursion and no stack, so a document
+// nested arbitrarily deep cannot overflow anything. enter(node) returns whether to descend into
+// the node; leave(node) follows for every node entered.
+template <typename Enter, typename Leave>
+void WalkBelow(const xmlNode *root, Enter enter, Leave leave)
+{
+    const xmlNode *node = root->children;
+    while (node) {
+        const bool entered = enter(node);
+        if (entered && node->children) {
+            node = node->children;
+            continue;
+        }
+        if (entered)
+            leave(node);
+        while (!node->next) {
+            node = node->parent;
+            if (node == nullptr || node == root)
+                return;
+            leave(node);
+        }
+        node = node->next;
+    }
+}
+
+template <typename Fn> void ForEachElement(const xmlNode *root, Fn fn)
+{
+    WalkBelow(
+        root,
+        [&](const xmlNode *node) {
+            if (node->type == XML_ELEMENT_NODE)
+                fn(node);
+            return true;
+        },
+        [](const xmlNode *) {});
+}
+
+bool IsOneOf(const char *name, std::initializer_list<const char *> names)
+{
+    for (const char *candidate : names) {
+        if (std::strcmp(name, candidate) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Elements whose content is never shown as text.
+bool IsInvisible(const xmlNode *node)
+{
+    return IsOneOf(NodeName(node), {"script", "style", "template", "head", "title", "textarea",
+                                    "select", "iframe", "object", "embed", "noembed"}) ||
+           xmlHasProp(node, reinterpret_cast<const xmlChar *>("hidden")) != nullptr;
+}
+
+bool IsBlock(const char *name)
+{
+    return IsOneOf(name, {"address", "article",   "aside",    "blockquote", "body",    "caption",
+                          "center",  "dd",        "details",  "dialog",     "dir",     "div",
+                          "dl",      "dt",        "fieldset", "figcaption", "figure",  "footer",
+                          "form",    "h1",        "h2",       "h3",         "h4",      "h5",
+                          "h6",      "header",    "hgroup",   "hr",         "html",    "legend",
+                          "li",      "listing",   "main",     "menu",       "nav",     "ol",
+                          "p",       "plaintext", "pre",      "section",    "summary", "table",
+                          "tr",      "ul",        "xmp"});
+}
+
+bool IsHtmlSpace(char16_t u)
+{
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f';
+}
+
+// Lays out the visible text of a subtree roughly as a browser's text view does.
+class TextRenderer
+{
+  public:
+    QString render(const xmlNode *root)
+    {
+        WalkBelow(
+            root, [this](const xmlNode *node) { return enter(node); },
+            [this](const xmlNode *node) { leave(node); });
+        return m_out;
+    }
+
+  private:
+    bool enter(const xmlNode *node)
+    {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            appendText(FromXml(node->content));
+            return false;
+        }
+        if (node->type != XML_ELEMENT_NODE || IsInvisible(node))
+            return false;
+        const char *name = NodeName(node);
+        if (std::strcmp(name, "br") == 0) {
+            newLine();
+        } else if (IsOneOf(name, {"td", "th"})) {
+            if (m_lineHasText)
+                m_out += u'\t';
+            m_pendingSpace = false;
+        } else if (IsBlock(name)) {
+            endLine();
+        }
+        if (IsOneOf(name, {"pre", "listing", "plaintext", "xmp"}))
+            ++m_preDepth;
+        return true;
+    }
+
+    void leave(const xmlNode *node)
+    {
+        const char *name = NodeName(node);
+        if (IsOneOf(name, {"pre", "listing", "plaintext", "xmp"}))
+            --m_preDepth;
+        if (IsBlock(name))
+            endLine();
+    }
+
+    void appendText(const QString &text)
+    {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (m_preDepth > 0) {
+                if (u == u'\n')
+                    newLine();
+                else if (u != u'\r')
+                    appendVisible(c);
+            } else if (IsHtmlSpace(u)) {
+                m_pendingSpace = m_lineHasText;
+            } else {
+                if (m_pendingSpace)
+                    m_out += u' ';
+                appendVisible(c);
+            }
+        }
+    }
+
+    void appendVisible(QChar c)
+    {
+        m_out += c;
+        m_lineHasText = true;
+        m_pendingSpace = false;
+    }
+
+    void newLine()
+    {
+        m_out += QLatin1StringView("\r\n");
+        m_lineHasText = false;
+        m_pendingSpace = false;
+    }
+
+    void endLine()
+    {
+        if (m_lineHasText)
+            newLine();
+    }
+
+    QString m_out;
+    bool m_lineHasText = false;
+    bool m_pendingSpace = false;
+    int m_preDepth = 0;
+};
+
+void InitLibxml()
+{
+    // Sets up the parser's global state once, before any thread parses.
+    static const bool initialized = [] {
+        xmlInitParser();
+        return true;
+    }();
+    (void)initialized;
+}
+
+} // namespace
+
+QString HtmlElement::name() const
+{
+    return m_node ? QString::fromUtf8(NodeName(m_node)) : QString();
+}
+
+QString HtmlElement::attribute(const char *lowerName) const
+{
+    if (!m_node)
+        return {};
+    xmlChar *value = xmlGetProp(m_node, reinterpret_cast<const xmlChar *>(lowerName));
+    const QString result = FromXml(value);
+    xmlFree(value);
+    return result;
+}
+
+QString HtmlElement::renderedText() const
+{
+    return m_node ? TextRenderer().render(m_node) : QString();
+}
+
+QString HtmlElement::textContent() const
+{
+    QString text;
+    if (!m_node)
+        return text;
+    WalkBelow(
+        m_node,
+        [&](const xmlNode *node) {
+            if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+                text += FromXml(node->content);
+            return node->type == XML_ELEMENT_NODE;
+        },
+        [](const xmlNode *) {});
+    return text;
+}
+
+HtmlDocument::HtmlDocument(const QString &html)
+{
+    InitLibxml();
+    const QByteArray utf8 = html.toUtf8();
+    if (utf8.isEmpty())
+        return;
+    m_doc = htmlReadMemory(
+        utf8.constData(), int(qMin<qsizetype>(utf8.size(), INT_MAX)), nullptr, "UTF-8",
+        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+}
+
+HtmlDocument::~HtmlDocument()
+{
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+}
+
+std::vector<HtmlElement> HtmlDocument::elementsNamed(const char *lowerName) const
+{
+    std::vector<HtmlElement> found;
+    if (!m_doc)
+        return found;
+    ForEachElement(reinterpret_cast<const xmlNode *>(m_doc), [&](const xmlNode *node) {
+        if (std::strcmp(NodeName(node), lowerName) == 0)
+            found.emplace_back(node);
+    });
+    return found;
+}
+
+HtmlElement HtmlDocument::body() const
+{
+    if (!m_doc)
+        return HtmlElement();
+    const xmlNode *root = xmlDocGetRootElement(m_doc);
+    for (const xmlNode *child = root ? root->children : nullptr; child; child = child->next) {
+        if (IsElementNamed(child, "body"))
+            return HtmlElement(child);
+    }
+    return HtmlElement();
+}
+
+QString HtmlDocument::title() const
+{
+    const std::vector<HtmlElement> titles = elementsNamed("title");
+    if (titles.empty())
+        return {};
+    const QString raw = titles.front().textContent();
+    QString title;
+    title.reserve(raw.size());
+    bool pendingSpace = false;
+    for (const QChar c : raw) {
+        if (IsHtmlSpace(c.unicode())) {
+            pendingSpace = !title.isEmpty();
+        } else {
+            if (pendingSpace)
+                title += u' ';
+            title += c;
+            pendingSpace = false;
+        }
+    }
+    return title;
+}
+
+} // namespace pw

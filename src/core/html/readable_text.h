@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace pw
+{
+
+// The readable text of a page: StripMarkupByScan, or when that gives only blanks
+// StripMarkupByRegex, or when that too gives only blanks ExtractTextByBrowser. The result is
+// returned as lines, CR LF after each.
+QString GetReadableText(const QString &html);
+
+// The line without leading and trailing code units below 33 or equal to 160 (no-break space).
+QString TrimWithNbsp(QStringView line);
+
+// Trims every line (TrimWithNbsp), drops empty lines at the start and the end, keeps one empty
+// line of every run of them, and joins the lines with CR LF after each.
+QString CleanLines(QStringView text);
+
+} // namespace pw
