@@ -2,17 +2,11 @@
 
 #include "crawl/records.h"
 #include "export/export_lookup.h"
+#include "qstring_printer.h"
 
 #include <QHash>
 #include <QMultiHash>
 #include <QSet>
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A page-list record with the fields the exports read.
 inline pw::TInternalUrl Page(const QString &url, const QString &length = {}, qint32 depth = 0,
