@@ -14,7 +14,7 @@ namespace pw
 // "ReportFooter" and the five font keys.
 struct ReportOptions {
     QString header = QStringLiteral("Brenlow Pagewarden");
-    QString footer;
+    QString footer = QStringLiteral("http://www.brenlow.com/"); // the maker's web address
     ReportFontSettings font;
 };
 

@@ -3,6 +3,19 @@
 namespace pw
 {
 
+ReportData ReportDataFrom(const QString &startUrl, const ResultSnapshot &snapshot,
+                          const QStringList &auditLines)
+{
+    ReportData data;
+    data.startUrl = startUrl;
+    for (const SummaryRow &row : SummaryRows(snapshot.summary))
+        data.summary.push_back(row);
+    data.auditLines = auditLines;
+    for (const GroupedEntry &anchor : snapshot.anchors)
+        data.anchors << anchor.caption;
+    return data;
+}
+
 ReportSections ReportSectionsFromParameter(const QString &parameter)
 {
     return {parameter.contains(QLatin1String("Audit")),

@@ -35,6 +35,12 @@ struct ReportSections {
     bool anchors = true;
 };
 
+// The report's data from a refresh: the summary rows (English keys; a front end that shows
+// translated keys passes its own), the Anchors list and the audit pane's lines as given (the
+// window's pane holds "No issues have been found." after a crawl without findings).
+ReportData ReportDataFrom(const QString &startUrl, const ResultSnapshot &snapshot,
+                          const QStringList &auditLines);
+
 // The sections a parameter text asks for: "Audit" and "Anchors" where it contains those words.
 ReportSections ReportSectionsFromParameter(const QString &parameter);
 

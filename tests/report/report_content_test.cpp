@@ -80,3 +80,16 @@ TEST(ReportContentLines, SectionsInOrderWithHeadingsAndBullets)
     EXPECT_EQ(ReportContentLines(data, ReportSectionsFromParameter("Anchors"), 80).mid(5),
               QStringList({"|||||Anchors"}));
 }
+
+TEST(ReportDataFrom, SummaryAnchorsAndAuditOfARefresh)
+{
+    ResultSnapshot snapshot;
+    snapshot.anchors = {{"Home", "9"}, {"", "4"}};
+    snapshot.summary = {5, 4, 3, 2, 1, 0, 0, 7};
+    const ReportData data = ReportDataFrom("http://a.com/", snapshot, {"Connection error"});
+    EXPECT_EQ(ReportContentLines(data, {true, true}, 80),
+              QStringList({"|||||http://a.com/", "", "Internal URLs: 5", "Links: 4", "Titles: 3",
+                           "Descriptions: 2", "H1 Tags: 1", "H2 Tags: 0", "H3 Tags: 0",
+                           "H4 Tags: 7", "", "|||||SEO Audit", "\u2022 Connection error", "",
+                           "|||||Anchors", "\u2022 Home"}));
+}

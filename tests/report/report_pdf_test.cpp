@@ -153,6 +153,34 @@ TEST_F(ReportPdf, UnwritableFileIsAnError)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST_F(ReportPdf, HostileTextIsWrittenWithoutHarm)
+{
+    ReportData data = Data();
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QString longTitle;
+    for (int i = 0; i < 10000; ++i)
+        longTitle += QChar(u'a' + i % 26);
+    data.auditLines = {QString("nul") + QChar(0) + "tab\tcr\rlf\nend",
+                       "lone " + QString(QChar(0xD800)), smile.repeated(200),
+                       "Title is very long (10000 chars) (" + longTitle + ")"};
+    data.anchors = {QString(QChar(0xDC00)), "\t", "x;\"y\""};
+    const QString file = path("hostile.pdf");
+    PdfReport report;
+    ASSERT_TRUE(report.PdfOlustur(false, file, "h", "AuditAnchors", "f", data, options.font));
+    QString error;
+    ASSERT_TRUE(report.PdfOlustur(true, file, "h", "AuditAnchors", "f", data, options.font, &error))
+        << error.toStdString();
+    const std::vector<QStringList> pages = PdfPages(file, {});
+    ASSERT_EQ(int(pages.size()), report.pageTotal());
+    QString text;
+    for (const QStringList &lines : pages)
+        text += lines.join(u'\n') + u'\n';
+    EXPECT_TRUE(text.contains(longTitle.left(40))) << "the wrapped title starts on its own line";
+    EXPECT_TRUE(text.contains("x;\"y\""));
+    EXPECT_TRUE(text.contains("Page " + QString::number(report.pageTotal()) + " of " +
+                              QString::number(report.pageTotal())));
+}
+
 TEST_F(ReportPdf, ThousandPagesCarryTheirNumberAndTheTotal)
 {
     ReportData data = Data();
