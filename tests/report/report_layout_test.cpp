@@ -128,3 +128,12 @@ TEST(ReportFontColor, RgbAndSystemColours)
     EXPECT_EQ(s.charSet, 162);
     EXPECT_EQ(ReportFontColor(s.color), QColor(1, 2, 3));
 }
+
+TEST(ReportDateTimeText, ShortDateAndLongTimeWithoutZone)
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9));
+    EXPECT_EQ(ReportDateTimeText(when, QLocale(QLocale::English, QLocale::UnitedStates)),
+              "3/5/24 2:07:09 PM");
+    EXPECT_EQ(ReportDateTimeText(when, QLocale(QLocale::German, QLocale::Germany)),
+              "05.03.24 14:07:09");
+}

@@ -146,6 +146,31 @@ TEST_F(ReportPdf, TheCanvasIsTheWholeA4Page)
     EXPECT_GT(words["FOOT"].yMax, 1123 - 20 - 5);
 }
 
+TEST_F(ReportPdf, BoldReportFontMeasuresBoldButDrawsLinesRegular)
+{
+    options.header = "A HEADER OF SOME LENGTH";
+    options.font.name = "DejaVu Sans";
+    options.font.style = ReportBold;
+    const QString file = path("bold.pdf");
+    ASSERT_TRUE(ExportPdfReport(file, Data(), options, ""));
+
+    QProcess fonts;
+    fonts.start("pdffonts", {file});
+    ASSERT_TRUE(fonts.waitForFinished(60000));
+    const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(
+        list.contains(QRegularExpression("^DejaVuSans-Bold ", QRegularExpression::MultilineOption)))
+        << "the start URL heading";
+    EXPECT_TRUE(
+        list.contains(QRegularExpression("^DejaVuSans ", QRegularExpression::MultilineOption)))
+        << "the other lines and the header are regular";
+
+    // Centred by its bold width, the regular header sits left of the middle.
+    const QHash<QString, Word> words = FirstPageWords(file);
+    ASSERT_TRUE(words.contains("HEADER") && words.contains("LENGTH"));
+    EXPECT_LT((words["A"].xMin + words["LENGTH"].xMax) / 2, 793 / 2.0 - 2);
+}
+
 TEST_F(ReportPdf, UnwritableFileIsAnError)
 {
     QString error;
