@@ -1,0 +1,211 @@
+#include "crawl/page_fields.h"
+
+#include "html/ascii_text.h"
+#include "html/entities.h"
+#include "html/html_document.h"
+#include "html/lines.h"
+#include "html/markup.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+namespace pw
+{
+
+namespace
+{
+
+// The scanners below take positions from the lower-cased copy and text from the original.
+QString PageTitleIn(const QString &html, const QString &lower)
+{
+    const qsizetype open = lower.indexOf(QLatin1StringView("<title"));
+    if (open < 0)
+        return {};
+    const qsizetype gt = lower.indexOf(u'>', open);
+    if (gt < 0)
+        return {};
+    const qsizetype close = lower.indexOf(QLatin1StringView("</title>"), gt + 1);
+    if (close < 0)
+        return {};
+    return html.sliced(gt + 1, close - gt - 1);
+}
+
+QStringList TagLinesIn(const QString &tagName, const QString &html, const QString &lower)
+{
+    const QString tag = AsciiLower(tagName);
+    const QString opener = u'<' + tag;
+    const QString closer = QLatin1StringView("</") + tag;
+    QStringList lines;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = lower.indexOf(opener, pos);
+        if (open < 0)
+            break;
+        const qsizetype gt = lower.indexOf(u'>', open);
+        if (gt < 0)
+            break;
+        const qsizetype close = lower.indexOf(closer, gt + 1);
+        if (close < 0)
+            break;
+        const QString text = TrimBlanks(QStringView(html).sliced(gt + 1, close - gt - 1));
+        if (!text.isEmpty())
+            lines += SplitLines(text);
+        pos = close + closer.size();
+    }
+    return lines;
+}
+
+void AppendUtf8(QByteArray &bytes, char32_t cp)
+{
+    if (cp < 0x800) {
+        bytes.append(char(0xC0 | (cp >> 6)));
+    } else if (cp < 0x10000) {
+        bytes.append(char(0xE0 | (cp >> 12)));
+        bytes.append(char(0x80 | ((cp >> 6) & 0x3F)));
+    } else {
+        bytes.append(char(0xF0 | (cp >> 18)));
+        bytes.append(char(0x80 | ((cp >> 12) & 0x3F)));
+        bytes.append(char(0x80 | ((cp >> 6) & 0x3F)));
+    }
+    bytes.append(char(0x80 | (cp & 0x3F)));
+}
+
+} // namespace
+
+QString PageTitle(const QString &html)
+{
+    return PageTitleIn(html, AsciiLower(html));
+}
+
+QString TagTexts(const QString &tagName, const QString &html)
+{
+    return JoinLines(TagLinesIn(tagName, html, AsciiLower(html)));
+}
+
+QString MetaDescription(const QString &html)
+{
+    const HtmlDocument document(html);
+    QString description;
+    for (const HtmlElement &meta : document.elementsNamed("meta")) {
+        if (AsciiLower(meta.attribute("name")) == QLatin1StringView("description"))
+            description = meta.attribute("content");
+    }
+    return description;
+}
+
+QString DocumentTitle(const QString &html)
+{
+    return HtmlDocument(html).title();
+}
+
+QString DocumentHeadings(const QString &tagName, const QString &html)
+{
+    const HtmlDocument document(html);
+    QStringList lines;
+    for (const HtmlElement &heading : document.elementsNamed(AsciiLower(tagName).toUtf8()))
+        lines += TrimBlanks(heading.renderedText());
+    return JoinLines(lines);
+}
+
+QString SingleLine(QStringView text)
+{
+    QString line = text.toString();
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return TrimBlanks(line);
+}
+
+bool IsWordSeparator(char16_t u)
+{
+    switch (u) {
+    case u' ':
+    case u'\n':
+    case u'\r':
+    case u'.':
+    case u',':
+    case u';':
+    case u':':
+    case u'-':
+    case u'+':
+    case u'*':
+    case u'/':
+    case u'=':
+    case u'(':
+    case u')':
+    case u'[':
+    case u']':
+    case u'{':
+    case u'}':
+    case u'<':
+    case u'>':
+    case u'|':
+    case u'\\':
+    case u'%':
+    case u'&':
+    case u'@':
+    case u'~':
+    case u'!':
+    case u'?':
+        return true;
+    default:
+        return false;
+    }
+}
+
+qint32 CountWords(QStringView text)
+{
+    qint32 words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (IsWordSeparator(c.unicode())) {
+            inWord = false;
+        } else if (!inWord) {
+            ++words;
+            inWord = true;
+        }
+    }
+    return words;
+}
+
+QString ContentHash(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 256) {
+            bytes.append(char(u));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            AppendUtf8(bytes, QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+            ++i;
+        } else {
+            AppendUtf8(bytes, u); // a lone surrogate is encoded like any other unit
+        }
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())
+        .toUpper();
+}
+
+PageFields ComputePageFields(const QString &html, bool stripHtmlMarkup)
+{
+    const QString lower = AsciiLower(html);
+    PageFields fields;
+    fields.title = SingleLine(HtmlDecode(PageTitleIn(html, lower)));
+    fields.description = SingleLine(HtmlDecode(MetaDescription(html)));
+    for (int level = 0; level < 4; ++level) {
+        QStringList lines = TagLinesIn(QStringLiteral("h%1").arg(level + 1), html, lower);
+        if (stripHtmlMarkup)
+            lines = SplitLines(HtmlDecode(TrimBlanks(RemoveTags(JoinLines(lines)))));
+        const QString tag = QStringLiteral("H%1").arg(level + 1);
+        for (const QString &line : lines) {
+            if (!TrimBlanks(line).isEmpty())
+                fields.headingRows.push_back({tag, line});
+        }
+        fields.headings[size_t(level)] = std::move(lines);
+    }
+    fields.h1Tag = TrimBlanks(JoinLines(fields.headings[0]));
+    return fields;
+}
+
+} // namespace pw
