@@ -1,0 +1,159 @@
+#include "fetch/body_text.h"
+
+#include <QStringDecoder>
+
+namespace pw
+{
+
+namespace
+{
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+
+bool StartsWithBytes(const QByteArray &bytes, const char *prefix, qsizetype n)
+{
+    return bytes.size() >= n && memcmp(bytes.constData(), prefix, size_t(n)) == 0;
+}
+
+bool IsCharsetNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == ':';
+}
+
+// Reads a charset token after "charset" at pos: blanks, '=', blanks, an optional quote.
+QByteArray CharsetValueAt(const QByteArray &text, qsizetype pos)
+{
+    auto skipBlanks = [&] {
+        while (pos < text.size() &&
+               (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' || text[pos] == '\n'))
+            ++pos;
+    };
+    skipBlanks();
+    if (pos >= text.size() || text[pos] != '=')
+        return {};
+    ++pos;
+    skipBlanks();
+    if (pos < text.size() && (text[pos] == '"' || text[pos] == '\''))
+        ++pos;
+    const qsizetype start = pos;
+    while (pos < text.size() && IsCharsetNameChar(text[pos]))
+        ++pos;
+    return text.mid(start, pos - start).toLower();
+}
+
+} // namespace
+
+QString NormaliseLineBreaks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        out.append(p + lineStart, i - lineStart);
+        out.append(u"\r\n");
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        lineStart = i + 1;
+    }
+    if (lineStart < n) {
+        out.append(p + lineStart, n - lineStart);
+        out.append(u"\r\n");
+    }
+    return out;
+}
+
+bool IsValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString ignored = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QString DecodeUndeclared(const QByteArray &bytes)
+{
+    {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    if (StartsWithBytes(bytes, "\xFF\xFE", 2)) {
+        QStringDecoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        return utf16.decode(bytes.sliced(2));
+    }
+    if (StartsWithBytes(bytes, "\xFE\xFF", 2)) {
+        QStringDecoder utf16(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        return utf16.decode(bytes.sliced(2));
+    }
+    if (bytes.startsWith(kUtf8Bom)) {
+        // The mark says UTF-8: keep what decodes and mark the rest as replacement characters.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        return utf8.decode(bytes);
+    }
+    QString text;
+    DecodeWithCharset(bytes, "windows-1252", &text);
+    return text;
+}
+
+QByteArray CharsetFromContentType(const QByteArray &contentType)
+{
+    const QByteArray lower = contentType.toLower();
+    qsizetype pos = 0;
+    while ((pos = lower.indexOf("charset", pos)) >= 0) {
+        const QByteArray value = CharsetValueAt(lower, pos + 7);
+        if (!value.isEmpty())
+            return value;
+        pos += 7;
+    }
+    return {};
+}
+
+QByteArray MetaCharset(const QByteArray &document)
+{
+    // The head is enough; a page that hides its meta element further down is read undeclared.
+    constexpr qsizetype kScanLimit = 65536;
+    QByteArray head = document.left(kScanLimit).toLower();
+    const qsizetype headEnd = head.indexOf("</head");
+    if (headEnd >= 0)
+        head.truncate(headEnd);
+    qsizetype pos = 0;
+    while ((pos = head.indexOf("<meta", pos)) >= 0) {
+        qsizetype end = head.indexOf('>', pos);
+        if (end < 0)
+            end = head.size();
+        const QByteArray tag = head.mid(pos, end - pos);
+        qsizetype at = 0;
+        while ((at = tag.indexOf("charset", at)) >= 0) {
+            const QByteArray value = CharsetValueAt(tag, at + 7);
+            if (!value.isEmpty()) {
+                // A document that reached us as bytes with a meta element is not UTF-16;
+                // browsers read such a declaration as UTF-8.
+                if (value.startsWith("utf-16"))
+                    return "utf-8";
+                return value;
+            }
+            at += 7;
+        }
+        pos = end;
+    }
+    return {};
+}
+
+bool DecodeWithCharset(const QByteArray &bytes, const QByteArray &charset, QString *text)
+{
+    if (charset.isEmpty())
+        return false;
+    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return false;
+    *text = decoder.decode(bytes);
+    return true;
+}
+
+} // namespace pw

@@ -1,0 +1,349 @@
+#include "fetch/curl_transfer.h"
+
+#include "fetch/fetch_result.h"
+
+#include <QList>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace pw::detail
+{
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// How often the transfer loop looks at the stop flag and the clocks while the socket is quiet.
+constexpr int kPollIntervalMs = 20;
+
+void EnsureCurlInitialised()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// libcurl refuses URLs with blanks or raw non-ASCII bytes; browsers send such paths
+// percent-encoded, so do the same after the authority. The host stays as it is for IDN.
+QByteArray EncodeRequestUrl(const QString &url)
+{
+    const QByteArray raw = url.toUtf8();
+    qsizetype pathStart = 0;
+    const qsizetype schemeEnd = raw.indexOf("://");
+    if (schemeEnd >= 0) {
+        pathStart = raw.size();
+        for (qsizetype i = schemeEnd + 3; i < raw.size(); ++i) {
+            if (raw[i] == '/' || raw[i] == '?' || raw[i] == '#') {
+                pathStart = i;
+                break;
+            }
+        }
+    }
+    QByteArray out = raw.left(pathStart);
+    static const char hex[] = "0123456789ABCDEF";
+    for (qsizetype i = pathStart; i < raw.size(); ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (c <= 0x20 || c >= 0x7F) {
+            out.append('%');
+            out.append(hex[c >> 4]);
+            out.append(hex[c & 0x0F]);
+        } else {
+            out.append(char(c));
+        }
+    }
+    return out;
+}
+
+QByteArray SanitisedHeaderValue(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.replace('\r', ' ');
+    bytes.replace('\n', ' ');
+    return bytes;
+}
+
+struct TransferState {
+    const TransferRequest &request;
+    CURL *easy = nullptr;
+    ResponseHead current;
+    bool inBody = false;
+    ResponseHead lastHead;
+    QByteArray body;
+    qint64 bodyBytes = 0;
+    Clock::time_point lastData{};
+    bool aborted = false;
+    TransferEnd abortEnd = TransferEnd::Failed;
+    QString abortMessage;
+
+    explicit TransferState(const TransferRequest &r) : request(r) {}
+
+    void abort(TransferEnd end, const QString &message)
+    {
+        if (aborted)
+            return;
+        aborted = true;
+        abortEnd = end;
+        abortMessage = message;
+    }
+    bool stopRequested() const { return request.stopRequested && request.stopRequested->load(); }
+};
+
+void StartResponse(TransferState &s, const QByteArray &statusLine)
+{
+    s.current = ResponseHead{};
+    s.current.statusLine = statusLine;
+    const QList<QByteArray> parts = statusLine.split(' ');
+    if (parts.size() >= 2)
+        s.current.code = parts[1].toLong();
+    s.inBody = false;
+    s.body.clear();
+}
+
+// Returns false when the transfer must end here.
+bool FinishHead(TransferState &s)
+{
+    s.inBody = true;
+    char *effective = nullptr;
+    if (curl_easy_getinfo(s.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        s.current.url = effective;
+    curl_easy_getinfo(s.easy, CURLINFO_REDIRECT_COUNT, &s.current.relocations);
+    s.lastHead = s.current;
+    if (!s.request.checkHead)
+        return true;
+    const QString refusal = s.request.checkHead(s.current);
+    if (refusal.isEmpty())
+        return true;
+    s.abort(TransferEnd::Refused, refusal);
+    return false;
+}
+
+size_t OnHeader(char *data, size_t size, size_t count, void *userdata)
+{
+    auto &s = *static_cast<TransferState *>(userdata);
+    const size_t length = size * count;
+    s.lastData = Clock::now();
+    const QByteArray line = QByteArray(data, qsizetype(length)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        StartResponse(s, line);
+        return length;
+    }
+    if (s.inBody) // trailers of a chunked body
+        return length;
+    if (line.isEmpty())
+        return FinishHead(s) ? length : 0;
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0)
+        return length;
+    const QByteArray name = line.left(colon).trimmed().toLower();
+    if (name == "content-type")
+        s.current.contentType = line.mid(colon + 1).trimmed();
+    else if (name == "location")
+        s.current.location = line.mid(colon + 1).trimmed();
+    return length;
+}
+
+size_t OnBody(char *data, size_t size, size_t count, void *userdata)
+{
+    auto &s = *static_cast<TransferState *>(userdata);
+    const size_t length = size * count;
+    s.lastData = Clock::now();
+    if (s.stopRequested()) {
+        s.abort(TransferEnd::Stopped, QStringLiteral("The request was stopped."));
+        return 0;
+    }
+    s.bodyBytes += qint64(length);
+    if (s.request.sizeLimited && s.bodyBytes > kFetchSizeLimit) {
+        s.abort(TransferEnd::SizeLimit,
+                QStringLiteral("The content is larger than %1 bytes; the transfer was cut off.")
+                    .arg(kFetchSizeLimit));
+        return 0;
+    }
+    if (s.request.keepBody) {
+        const qsizetype needed = s.body.size() + qsizetype(length);
+        if (needed > s.body.capacity()) {
+            // Grow by doubling, but never past the size limit: the limit bounds the memory.
+            qsizetype grown = std::max(needed, s.body.capacity() * 2);
+            if (s.request.sizeLimited)
+                grown = std::min<qsizetype>(grown, std::max<qsizetype>(needed, kFetchSizeLimit));
+            s.body.reserve(grown);
+        }
+        s.body.append(data, qsizetype(length));
+    }
+    return length;
+}
+
+void Configure(CURL *easy, const TransferRequest &request, const QByteArray &url,
+               const QByteArray &agent, char *errorBuffer, TransferState *state)
+{
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    // No signals: fetches run on many threads. Quick exit: a stop during a slow name lookup
+    // must not wait for the lookup thread to finish.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    if (!agent.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.constData());
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request.followRedirects ? request.maxRedirects : 0L);
+    if (request.connectTimeoutMs > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+    // The loop below ends the request at its limit with its own message; this is a backstop.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(request.totalLimitMs + 1000));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, request.verifyCertificates ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, request.verifyCertificates ? 2L : 0L);
+    if (request.legacyTls)
+        curl_easy_setopt(easy, CURLOPT_SSLVERSION,
+                         long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, state);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, state);
+}
+
+// Drives the transfer until it ends, checking the stop flag and the clocks in between.
+void Drive(CURLM *multi, TransferState &s)
+{
+    const TransferRequest &request = s.request;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::milliseconds(request.totalLimitMs);
+    const auto idleLimit = std::chrono::milliseconds(request.idleTimeoutMs);
+    bool requestSent = false;
+    for (;;) {
+        int running = 0;
+        const CURLMcode code = curl_multi_perform(multi, &running);
+        if (code != CURLM_OK) {
+            s.abort(TransferEnd::Failed, QString::fromUtf8(curl_multi_strerror(code)));
+            return;
+        }
+        if (running == 0 || s.aborted)
+            return;
+        const Clock::time_point now = Clock::now();
+        if (s.stopRequested()) {
+            s.abort(TransferEnd::Stopped, QStringLiteral("The request was stopped."));
+            return;
+        }
+        if (now >= deadline) {
+            s.abort(TransferEnd::Failed, request.totalLimitMessage);
+            return;
+        }
+        if (request.idleTimeoutMs > 0) {
+            if (!requestSent) {
+                curl_off_t pretransfer = 0;
+                curl_easy_getinfo(s.easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+                if (pretransfer > 0) {
+                    requestSent = true;
+                    s.lastData = now;
+                }
+            } else if (now - s.lastData >= idleLimit) {
+                s.abort(TransferEnd::Failed,
+                        QStringLiteral("Read timed out: no data arrived for %1 ms.")
+                            .arg(request.idleTimeoutMs));
+                return;
+            }
+        }
+        curl_multi_poll(multi, nullptr, 0, kPollIntervalMs, nullptr);
+    }
+}
+
+QString CurlMessage(CURLcode code, const char *errorBuffer)
+{
+    if (errorBuffer[0] != '\0')
+        return QString::fromUtf8(errorBuffer).trimmed();
+    return QString::fromUtf8(curl_easy_strerror(code));
+}
+
+} // namespace
+
+QByteArray SchemeOf(const QByteArray &url)
+{
+    const QByteArray trimmed = url.trimmed();
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char c = trimmed[i];
+        const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (c == ':')
+            return i > 0 ? trimmed.left(i).toLower() : QByteArray();
+        if (i == 0 ? !alpha
+                   : !(alpha || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))
+            return {};
+    }
+    return {};
+}
+
+TransferOutcome RunTransfer(const TransferRequest &request)
+{
+    TransferOutcome outcome;
+    const QByteArray url = EncodeRequestUrl(request.url);
+    const QByteArray scheme = SchemeOf(url);
+    if (!scheme.isEmpty() && scheme != "http" && scheme != "https") {
+        outcome.error =
+            QStringLiteral("Only http and https addresses can be fetched: %1").arg(request.url);
+        return outcome;
+    }
+    if (request.stopRequested && request.stopRequested->load()) {
+        outcome.end = TransferEnd::Stopped;
+        outcome.error = QStringLiteral("The request was stopped.");
+        return outcome;
+    }
+
+    EnsureCurlInitialised();
+    CURL *easy = curl_easy_init();
+    CURLM *multi = curl_multi_init();
+    if (!easy || !multi) {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (multi)
+            curl_multi_cleanup(multi);
+        outcome.error = QStringLiteral("The HTTP client could not be created.");
+        return outcome;
+    }
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    TransferState state(request);
+    state.easy = easy;
+    const QByteArray agent = SanitisedHeaderValue(request.userAgent);
+    Configure(easy, request, url, agent, errorBuffer, &state);
+    curl_multi_add_handle(multi, easy);
+    Drive(multi, state);
+
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    int queued = 0;
+    while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+            result = message->data.result;
+            done = true;
+        }
+    }
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+
+    outcome.head = state.lastHead;
+    outcome.bodyBytes = state.bodyBytes;
+    if (state.aborted) {
+        outcome.end = state.abortEnd;
+        outcome.error = state.abortMessage;
+    } else if (!done) {
+        outcome.end = TransferEnd::Failed;
+        outcome.error = QStringLiteral("The request ended without a result.");
+    } else if (result == CURLE_OK) {
+        outcome.end = TransferEnd::Complete;
+        outcome.body = std::move(state.body);
+    } else {
+        outcome.end = result == CURLE_TOO_MANY_REDIRECTS ? TransferEnd::TooManyRedirects
+                                                         : TransferEnd::Failed;
+        outcome.error = CurlMessage(result, errorBuffer);
+    }
+    return outcome;
+}
+
+} // namespace pw::detail

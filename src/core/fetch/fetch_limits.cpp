@@ -1,0 +1,32 @@
+#include "fetch/fetch_limits.h"
+
+namespace pw::detail
+{
+
+qint64 ConnectTimeoutMs(const CrawlOptions &options)
+{
+    return options.connectionTimeoutMs > 0 ? options.connectionTimeoutMs : 0;
+}
+
+qint64 ResponseTimeoutMs(const CrawlOptions &options)
+{
+    return options.responseTimeoutMs > 0 ? options.responseTimeoutMs : 0;
+}
+
+qint64 RequestCapMs(const CrawlOptions &options)
+{
+    const qint64 connect =
+        options.connectionTimeoutMs > 0 ? options.connectionTimeoutMs : kDefaultTimeoutMs;
+    const qint64 response =
+        options.responseTimeoutMs > 0 ? options.responseTimeoutMs : kDefaultTimeoutMs;
+    return connect + 6 * response;
+}
+
+QString RequestCapMessage(qint64 capMs)
+{
+    return QStringLiteral("The request was cancelled after %1 ms (the connection time-out plus "
+                          "six times the response time-out) before the answer was complete.")
+        .arg(capMs);
+}
+
+} // namespace pw::detail

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "crawl/records.h"
+
+#include <QString>
+
+// Time limits shared by both stacks.
+namespace pw::detail
+{
+
+// A time-out of zero or less sets no limit of its own; the cap still counts it as the default.
+constexpr qint64 kDefaultTimeoutMs = 10000;
+
+qint64 ConnectTimeoutMs(const CrawlOptions &options);
+qint64 ResponseTimeoutMs(const CrawlOptions &options);
+
+// No request runs longer than the connection time-out plus six times the response time-out.
+qint64 RequestCapMs(const CrawlOptions &options);
+QString RequestCapMessage(qint64 capMs);
+
+} // namespace pw::detail
