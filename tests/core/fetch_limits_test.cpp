@@ -1,0 +1,131 @@
+// The 10 MiB cut-off: counted on decoded bytes, so memory stays bounded.
+#include "fetch/fetcher.h"
+#include "fetch_test_options.h"
+#include "local_http_server.h"
+
+#include <QFile>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace pw
+{
+namespace
+{
+
+using test::FetchOptions;
+using test::LocalHttpServer;
+
+// Resident memory of this process in bytes.
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
+
+// Samples resident memory while fn runs; returns the growth above the level before it.
+template <typename Fn> qint64 PeakGrowthDuring(Fn fn)
+{
+    const qint64 before = ResidentBytes();
+    std::atomic<bool> done{false};
+    std::atomic<qint64> peak{before};
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak.load(), ResidentBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    fn();
+    done = true;
+    sampler.join();
+    return std::max(peak.load(), ResidentBytes()) - before;
+}
+
+class FetchSizeLimit : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        site = new LocalHttpServer;
+        // Served compressed as gzip without any help from the server: 50 MiB of 'a' in ~50 KB.
+        bomb = new std::string(test::GzipRepeatedByte('a', 50u << 20));
+        site->get("/bomb",
+                  [](const httplib::Request &, httplib::Response &res) {
+                      res.set_header("Content-Encoding", "gzip");
+                      res.set_content(*bomb, "application/octet-stream");
+                  })
+            .get(R"(/size/(\d+))",
+                 [](const httplib::Request &req, httplib::Response &res) {
+                     res.set_content(std::string(std::stoul(req.matches[1]), 'a'), "text/plain");
+                 })
+            .get("/endless", [](const httplib::Request &, httplib::Response &res) {
+                res.set_chunked_content_provider("application/octet-stream",
+                                                 [](size_t, httplib::DataSink &sink) {
+                                                     static const std::string chunk(65536, 'a');
+                                                     return sink.write(chunk.data(), chunk.size());
+                                                 });
+            });
+        site->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete site;
+        delete bomb;
+    }
+    static inline LocalHttpServer *site = nullptr;
+    static inline std::string *bomb = nullptr;
+};
+
+TEST_F(FetchSizeLimit, GzipBombIsCutAtTenMebibytesOfDecodedData)
+{
+    ASSERT_LT(bomb->size(), 1u << 20);
+    for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
+        SCOPED_TRACE(test::StackName(stack));
+        FetchResult got;
+        const qint64 growth =
+            PeakGrowthDuring([&] { got = FetchPage(site->url("/bomb"), FetchOptions(stack)); });
+        EXPECT_EQ(got.statusCode, 299);
+        EXPECT_EQ(got.body.size(), 0);
+        EXPECT_FALSE(got.errorMessage.isEmpty());
+        // The cut-off buffer (10 MiB) plus the client's own; the whole body would be 50 MiB.
+        EXPECT_LT(growth, qint64(24) << 20);
+    }
+}
+
+TEST_F(FetchSizeLimit, MoreThanTenMebibytesGives299AndNoBody)
+{
+    const struct {
+        qint64 size;
+        qint32 status;
+    } rows[] = {
+        {kFetchSizeLimit, 200},
+        {kFetchSizeLimit + 1, 299},
+        {11 << 20, 299},
+    };
+    for (const auto &row : rows) {
+        for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
+            SCOPED_TRACE(std::to_string(row.size) + " bytes on " + test::StackName(stack));
+            const FetchResult got =
+                FetchPage(site->url(QStringLiteral("/size/%1").arg(row.size)), FetchOptions(stack));
+            EXPECT_EQ(got.statusCode, row.status);
+            EXPECT_EQ(got.body.size(), row.status == 200 ? row.size + 2 : 0);
+        }
+    }
+}
+
+// An answer without end is cut just past the limit, long before any time-out.
+TEST_F(FetchSizeLimit, EndlessBodyStopsAtTheLimit)
+{
+    for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
+        SCOPED_TRACE(test::StackName(stack));
+        const FetchResult got = FetchPage(site->url("/endless"), FetchOptions(stack, 20000, 20000));
+        EXPECT_EQ(got.statusCode, 299);
+        EXPECT_EQ(got.body.size(), 0);
+    }
+}
+
+} // namespace
+} // namespace pw
