@@ -1,5 +1,6 @@
 #include "fetch/body_text.h"
 #include "fetch/text_file.h"
+#include "qstring_printer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

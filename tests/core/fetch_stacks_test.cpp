@@ -3,6 +3,7 @@
 #include "fetch/fetcher.h"
 #include "fetch_test_options.h"
 #include "local_http_server.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -31,6 +32,12 @@ class FetchStacks : public ::testing::Test
             .get("/proxy-auth", Respond(407, "<p>proxy login</p>"))
             .get("/root-relative", Redirect(301, "/page"))
             .get("/relative", Redirect(302, "page"))
+            .get("/scheme-relative",
+                 [](const httplib::Request &req, httplib::Response &res) {
+                     Redirect(302, "//localhost:" + std::to_string(site->port()) + "/page")(req,
+                                                                                            res);
+                 })
+            .get("/caf\xC3\xA9 menu", Respond(200, "<p>spaced</p>"))
             .get("/to-file", Redirect(302, "file:///etc/passwd"))
             .get("/to-ftp", Redirect(301, "ftp://127.0.0.1/x"))
             .get(R"(/loop/(\d+))",
@@ -64,6 +71,7 @@ struct Expected {
 TEST_F(FetchStacks, StatusBodyAndRedirectTargetOfEachSituation)
 {
     const QString base = site->url("");
+    const QString local = QStringLiteral("http://localhost:%1").arg(site->port());
     const QString unreachable = QStringLiteral("http://127.0.0.1:%1/").arg(test::UnusedLocalPort());
     const struct {
         QString url;
@@ -78,6 +86,12 @@ TEST_F(FetchStacks, StatusBodyAndRedirectTargetOfEachSituation)
          {301, "", base + "/page", false},
          {200, kPage, base + "/page", false}},
         {site->url("/relative"), {302, "", "page", false}, {200, kPage, base + "/page", false}},
+        {site->url("/scheme-relative"),
+         {302, "", local + "/page", false},
+         {200, kPage, local + "/page", false}},
+        {site->url(u"/caf\u00E9 menu"_qs),
+         {200, "<p>spaced</p>\r\n", "", false},
+         {200, "<p>spaced</p>\r\n", "", false}},
         {site->url("/loop/0"),
          {302, "", base + "/loop/1", false},
          {302, "", base + "/loop/5", true}},

@@ -2,6 +2,7 @@
 #include "fetch/fetcher.h"
 #include "fetch_test_options.h"
 #include "local_http_server.h"
+#include "qstring_printer.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
