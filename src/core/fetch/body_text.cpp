@@ -68,13 +68,6 @@ QString NormaliseLineBreaks(const QString &text)
     return out;
 }
 
-bool IsValidUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString ignored = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 QString DecodeUndeclared(const QByteArray &bytes)
 {
     {

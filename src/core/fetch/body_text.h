@@ -11,9 +11,6 @@ namespace pw
 // An empty text stays empty.
 QString NormaliseLineBreaks(const QString &text);
 
-// True when the bytes are well-formed UTF-8 (a leading byte-order mark allowed).
-bool IsValidUtf8(const QByteArray &bytes);
-
 // Bytes without a usable declared character set: UTF-8 when valid (a UTF-8 byte-order mark
 // skipped), else by a UTF-16 or UTF-8 byte-order mark, else Windows-1252.
 QString DecodeUndeclared(const QByteArray &bytes);

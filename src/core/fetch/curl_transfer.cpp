@@ -120,9 +120,8 @@ bool FinishHead(TransferState &s)
     return false;
 }
 
-size_t OnHeader(char *data, size_t size, size_t count, void *userdata)
+size_t HandleHeader(TransferState &s, char *data, size_t size, size_t count)
 {
-    auto &s = *static_cast<TransferState *>(userdata);
     const size_t length = size * count;
     s.lastData = Clock::now();
     const QByteArray line = QByteArray(data, qsizetype(length)).trimmed();
@@ -145,9 +144,8 @@ size_t OnHeader(char *data, size_t size, size_t count, void *userdata)
     return length;
 }
 
-size_t OnBody(char *data, size_t size, size_t count, void *userdata)
+size_t HandleBody(TransferState &s, char *data, size_t size, size_t count)
 {
-    auto &s = *static_cast<TransferState *>(userdata);
     const size_t length = size * count;
     s.lastData = Clock::now();
     if (s.stopRequested()) {
@@ -173,6 +171,30 @@ size_t OnBody(char *data, size_t size, size_t count, void *userdata)
         s.body.append(data, qsizetype(length));
     }
     return length;
+}
+
+// No exception may cross libcurl's C frames: one ends the transfer instead.
+template <typename Fn> size_t Guarded(void *userdata, Fn fn)
+{
+    auto &s = *static_cast<TransferState *>(userdata);
+    try {
+        return fn(s);
+    } catch (const std::exception &e) {
+        s.abort(TransferEnd::Failed, QString::fromUtf8(e.what()));
+    } catch (...) {
+        s.abort(TransferEnd::Failed, QStringLiteral("Unexpected error while receiving."));
+    }
+    return 0;
+}
+
+size_t OnHeader(char *data, size_t size, size_t count, void *userdata)
+{
+    return Guarded(userdata, [&](TransferState &s) { return HandleHeader(s, data, size, count); });
+}
+
+size_t OnBody(char *data, size_t size, size_t count, void *userdata)
+{
+    return Guarded(userdata, [&](TransferState &s) { return HandleBody(s, data, size, count); });
 }
 
 void Configure(CURL *easy, const TransferRequest &request, const QByteArray &url,
@@ -295,40 +317,37 @@ TransferOutcome RunTransfer(const TransferRequest &request)
     }
 
     EnsureCurlInitialised();
-    CURL *easy = curl_easy_init();
-    CURLM *multi = curl_multi_init();
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
+                                                                   &curl_easy_cleanup);
+    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
+                                                                      &curl_multi_cleanup);
     if (!easy || !multi) {
-        if (easy)
-            curl_easy_cleanup(easy);
-        if (multi)
-            curl_multi_cleanup(multi);
         outcome.error = QStringLiteral("The HTTP client could not be created.");
         return outcome;
     }
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     TransferState state(request);
-    state.easy = easy;
+    state.easy = easy.get();
     const QByteArray agent = SanitisedHeaderValue(request.userAgent);
-    Configure(easy, request, url, agent, errorBuffer, &state);
-    curl_multi_add_handle(multi, easy);
-    Drive(multi, state);
+    Configure(easy.get(), request, url, agent, errorBuffer, &state);
+    curl_multi_add_handle(multi.get(), easy.get());
+    // Detaches the transfer before the handles go, also when something below throws.
+    const std::unique_ptr<CURL, std::function<void(CURL *)>> attached(
+        easy.get(), [&multi](CURL *e) { curl_multi_remove_handle(multi.get(), e); });
+    Drive(multi.get(), state);
 
     CURLcode result = CURLE_OK;
     bool done = false;
     int queued = 0;
-    while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+    while (CURLMsg *message = curl_multi_info_read(multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get()) {
             result = message->data.result;
             done = true;
         }
     }
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
 
     outcome.head = state.lastHead;
-    outcome.bodyBytes = state.bodyBytes;
     if (state.aborted) {
         outcome.end = state.abortEnd;
         outcome.error = state.abortMessage;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <exception>
 #include <functional>
 
 // One HTTP/1.1 GET on libcurl, shared by both stacks and the status probes. Each call builds
@@ -55,10 +56,22 @@ struct TransferOutcome {
     ResponseHead head; // the last complete response head; code 0 when none arrived
     QByteArray body;   // body of that response (empty unless keepBody)
     QString error;     // why the transfer did not complete, or empty
-    qint64 bodyBytes = 0;
 };
 
 TransferOutcome RunTransfer(const TransferRequest &request);
+
+// Runs fn, turning anything it throws into a result without answer, so that callers of the
+// fetcher never see an exception. fn returns R; failure(message) builds the R for an error.
+template <typename R, typename Fn, typename Failure> R CatchAll(Fn fn, Failure failure)
+{
+    try {
+        return fn();
+    } catch (const std::exception &e) {
+        return failure(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return failure(QStringLiteral("Unexpected error during the request."));
+    }
+}
 
 // The scheme of a URL or URL reference in lower case, or empty when it has none.
 QByteArray SchemeOf(const QByteArray &url);

@@ -77,10 +77,8 @@ detail::TransferRequest V1Request(const QString &url, const CrawlOptions &option
     return request;
 }
 
-} // namespace
-
-FetchResult FetchPageV1(const QString &url, const CrawlOptions &options,
-                        const std::atomic<bool> *stopRequested)
+FetchResult Fetch(const QString &url, const CrawlOptions &options,
+                  const std::atomic<bool> *stopRequested)
 {
     detail::TransferRequest request = V1Request(url, options);
     request.stopRequested = stopRequested;
@@ -117,7 +115,7 @@ FetchResult FetchPageV1(const QString &url, const CrawlOptions &options,
     return result;
 }
 
-QString ProbeStatusV1(const QString &url, const CrawlOptions &options)
+QString Probe(const QString &url, const CrawlOptions &options)
 {
     detail::TransferRequest request = V1Request(url, options);
     request.keepBody = false;
@@ -126,6 +124,27 @@ QString ProbeStatusV1(const QString &url, const CrawlOptions &options)
     if (outcome.end == detail::TransferEnd::Complete)
         return QString::number(outcome.head.code);
     return QString::number(kStatusNoAnswerV1);
+}
+
+} // namespace
+
+FetchResult FetchPageV1(const QString &url, const CrawlOptions &options,
+                        const std::atomic<bool> *stopRequested)
+{
+    return detail::CatchAll<FetchResult>([&] { return Fetch(url, options, stopRequested); },
+                                         [](const QString &message) {
+                                             FetchResult failed;
+                                             failed.statusCode = kStatusNoAnswerV1;
+                                             failed.errorMessage = message;
+                                             return failed;
+                                         });
+}
+
+QString ProbeStatusV1(const QString &url, const CrawlOptions &options)
+{
+    return detail::CatchAll<QString>(
+        [&] { return Probe(url, options); },
+        [](const QString &) { return QString::number(kStatusNoAnswerV1); });
 }
 
 } // namespace pw

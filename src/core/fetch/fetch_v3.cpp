@@ -87,10 +87,8 @@ QString TooManyRelocationsMessage()
     return QStringLiteral("Too many redirects: stopped after %1 relocations.").arg(kMaxRelocations);
 }
 
-} // namespace
-
-FetchResult FetchPageV3(const QString &url, const CrawlOptions &options,
-                        const std::atomic<bool> *stopRequested)
+FetchResult Fetch(const QString &url, const CrawlOptions &options,
+                  const std::atomic<bool> *stopRequested)
 {
     FetchResult result;
     detail::TransferRequest request = V3Request(url, options);
@@ -133,7 +131,7 @@ FetchResult FetchPageV3(const QString &url, const CrawlOptions &options,
     return result;
 }
 
-QString ProbeStatusV3(const QString &url, const CrawlOptions &options)
+QString Probe(const QString &url, const CrawlOptions &options)
 {
     detail::TransferRequest request = V3Request(url, options);
     request.keepBody = false;
@@ -150,6 +148,27 @@ QString ProbeStatusV3(const QString &url, const CrawlOptions &options)
     default:
         return QString::number(kStatusNoAnswerV3);
     }
+}
+
+} // namespace
+
+FetchResult FetchPageV3(const QString &url, const CrawlOptions &options,
+                        const std::atomic<bool> *stopRequested)
+{
+    return detail::CatchAll<FetchResult>([&] { return Fetch(url, options, stopRequested); },
+                                         [](const QString &message) {
+                                             FetchResult failed;
+                                             failed.statusCode = kStatusNoAnswerV3;
+                                             failed.errorMessage = message;
+                                             return failed;
+                                         });
+}
+
+QString ProbeStatusV3(const QString &url, const CrawlOptions &options)
+{
+    return detail::CatchAll<QString>(
+        [&] { return Probe(url, options); },
+        [](const QString &) { return QString::number(kStatusNoAnswerV3); });
 }
 
 } // namespace pw
