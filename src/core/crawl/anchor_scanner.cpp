@@ -1,0 +1,165 @@
+#include "crawl/anchor_scanner.h"
+
+#include "crawl/link_text.h"
+
+#include <array>
+#include <optional>
+
+namespace pw
+{
+
+namespace
+{
+
+// Quote styles in the order they are tried; the last is markup escaped inside a script string.
+// For each: the quote, the rel opener and the two href openers (after a space and after a tab).
+struct QuoteStyle {
+    QStringView quote;
+    QStringView rel;
+    std::array<QStringView, 2> href;
+};
+constexpr std::array<QuoteStyle, 4> kQuoteStyles = {{
+    {u"\"", u" rel=\"", {u" href=\"", u"\thref=\""}},
+    {u"'", u" rel='", {u" href='", u"\thref='"}},
+    {u"", u" rel=", {u" href=", u"\thref="}},
+    {u"\\\"", u" rel=\\\"", {u" href=\\\"", u"\thref=\\\""}},
+}};
+
+// The next position of needle at or after from, remembered so that a search never covers the
+// same stretch twice while from only grows. Without this, a page of a elements lacking "</a>"
+// or ">" would be searched to its end once per tag.
+class ForwardFinder
+{
+  public:
+    ForwardFinder(QStringView text, QStringView needle) : m_text(text), m_needle(needle) {}
+
+    qsizetype from(qsizetype pos)
+    {
+        if (m_found == kUnknown || (m_found >= 0 && m_found < pos))
+            m_found = m_text.indexOf(m_needle, pos);
+        return m_found;
+    }
+
+  private:
+    static constexpr qsizetype kUnknown = -2;
+    QStringView m_text;
+    QStringView m_needle;
+    qsizetype m_found = kUnknown;
+};
+
+// The follow type from the tag's rel value written with quote q; unquoted rels are not read.
+QLatin1StringView FollowTypeOf(QStringView lowerTag, const QuoteStyle &style)
+{
+    const QStringView q = style.quote;
+    const QStringView needle = style.rel;
+    if (q.isEmpty())
+        return FollowType::DoFollow;
+    const qsizetype at = lowerTag.indexOf(needle);
+    if (at < 0)
+        return FollowType::DoFollow;
+    const QStringView after = lowerTag.sliced(at + needle.size());
+    const qsizetype end = after.indexOf(q);
+    if (end < 0)
+        return FollowType::DoFollow;
+    const QStringView rel = after.left(end);
+    if (rel.contains(u"nofollow"))
+        return FollowType::NoFollow;
+    if (rel.contains(u"sponsored"))
+        return FollowType::Sponsored;
+    if (rel.contains(u"ugc"))
+        return FollowType::Ugc;
+    return FollowType::DoFollow;
+}
+
+// The href that follows needle (an attribute opener and quote q) in the tag, or nothing.
+std::optional<QStringView> HrefAfter(QStringView tag, QStringView lowerTag, QStringView needle,
+                                     QStringView q)
+{
+    const qsizetype at = lowerTag.indexOf(needle);
+    if (at < 0)
+        return std::nullopt;
+    const QStringView text = TrimLow(tag.sliced(at + needle.size()));
+    if (q.isEmpty()) {
+        // Quoted values belong to the other quote styles.
+        if (text.startsWith(u'"') || text.startsWith(u'\'') || text.startsWith(u"\\\""))
+            return std::nullopt;
+        qsizetype end = text.indexOf(u' ');
+        if (end < 0)
+            end = text.indexOf(u'>');
+        return TrimLow(end < 0 ? text : text.left(end));
+    }
+    const qsizetype end = text.indexOf(q);
+    if (end < 0)
+        return std::nullopt;
+    return TrimLow(text.left(end));
+}
+
+// One pass over the page for one tag opener.
+bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> *stop,
+              const FoundLinkVisitor &visit)
+{
+    const QStringView html = page.html;
+    const QStringView lower = page.lower;
+    ForwardFinder nextClose(lower, u">");
+    ForwardFinder nextEndTag(lower, u"</a>");
+    // An a element without its own "</a>" takes everything up to the next one as its anchor
+    // text, so nested or unclosed elements make anchors overlap, and their total would grow with
+    // the square of the page. Anchors of closed elements never overlap: within one pass their
+    // total stays below the page's length, which is the budget here.
+    qsizetype anchorBudget = html.size();
+    qsizetype pos = 0;
+    while (true) {
+        if (stop && stop->load())
+            return false;
+        const qsizetype from = lower.indexOf(opener, pos);
+        if (from < 0)
+            return true;
+        const qsizetype close = nextClose.from(from);
+        if (close < 0) {
+            pos = from + 1;
+            continue;
+        }
+        const QStringView tag = html.sliced(from, close - from + 1);
+        const QStringView lowerTag = lower.sliced(from, close - from + 1);
+        for (const QuoteStyle &style : kQuoteStyles) {
+            const QLatin1StringView follow = FollowTypeOf(lowerTag, style);
+            for (QStringView attribute : style.href) {
+                const std::optional<QStringView> href =
+                    HrefAfter(tag, lowerTag, attribute, style.quote);
+                if (!href)
+                    continue;
+                const qsizetype endTag = nextEndTag.from(from);
+                if (endTag < 0)
+                    continue;
+                QStringView anchor;
+                if (endTag > close)
+                    anchor = TrimLow(html.sliced(close + 1, endTag - close - 1));
+                anchor = anchor.left(anchorBudget);
+                anchorBudget -= anchor.size();
+                if (!visit(FoundLink{href->toString(), anchor.toString(), QString(follow)}))
+                    return false;
+            }
+        }
+        pos = close + 1;
+    }
+}
+
+} // namespace
+
+bool ScanAnchorLinks(const PageHtml &page, const std::atomic<bool> *stop,
+                     const FoundLinkVisitor &visit)
+{
+    return ScanPass(page, u"<a ", stop, visit) && ScanPass(page, u"<a\r", stop, visit);
+}
+
+std::vector<FoundLink> FindAnchorLinks(const QString &html)
+{
+    std::vector<FoundLink> links;
+    ScanAnchorLinks(PageHtml(html), nullptr, [&links](const FoundLink &link) {
+        links.push_back(link);
+        return true;
+    });
+    return links;
+}
+
+} // namespace pw

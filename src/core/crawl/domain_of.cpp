@@ -1,0 +1,66 @@
+#include "crawl/url_rules.h"
+
+#include <QRegularExpression>
+#include <libpsl.h>
+
+namespace pw
+{
+
+namespace
+{
+
+bool IsIpAddress(QStringView host)
+{
+    if (host.startsWith(u'['))
+        return true;
+    for (QChar c : host) {
+        if (c != u'.' && (c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
+// The last `labels` dot-separated labels of host.
+QString LastLabels(const QString &host, qsizetype labels)
+{
+    qsizetype start = host.size();
+    for (qsizetype i = 0; i < labels && start > 0; ++i)
+        start = host.lastIndexOf(u'.', start - 1);
+    return host.mid(start + 1);
+}
+
+// Registrable domain from the public suffix list, cut from the host as written; the whole host
+// when the list names none (the host is itself a public suffix).
+QString RegistrableDomain(const QString &host)
+{
+    const psl_ctx_t *psl = psl_builtin();
+    if (!psl)
+        return host;
+    const QByteArray lower = host.toLower().toUtf8();
+    const char *domain = psl_registrable_domain(psl, lower.constData());
+    if (!domain)
+        return host;
+    return LastLabels(host, QByteArrayView(domain).count('.') + 1);
+}
+
+} // namespace
+
+QString DomainOf(const QString &url)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("([a-z0-9][a-z0-9\\-]{1,63}\\.[a-z\\.]{2,6})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString host = UrlHost(url);
+    if (host.isEmpty())
+        return {};
+    const QRegularExpressionMatch match = pattern.match(host);
+    if (match.hasMatch())
+        return match.captured(1);
+    // Hosts the pattern cannot read (long suffixes such as .agency, IP addresses, single labels)
+    // would otherwise all share the empty domain and count as one site.
+    if (IsIpAddress(host) || !host.contains(u'.'))
+        return host;
+    return RegistrableDomain(host);
+}
+
+} // namespace pw

@@ -1,0 +1,229 @@
+#include "crawl/process_link.h"
+
+#include "crawl/link_text.h"
+#include "crawl/url_authority.h"
+#include "crawl/url_rules.h"
+
+#include <array>
+
+namespace pw
+{
+
+namespace
+{
+
+// Schemes that are recorded as external links (all but "data:", which is not recorded at all).
+constexpr std::array<QLatin1StringView, 9> kExternalSchemes = {
+    QLatin1StringView("mailto:"),
+    QLatin1StringView("tel:"),
+    QLatin1StringView("skype:"),
+    QLatin1StringView("magnet:"),
+    QLatin1StringView("irc:"),
+    QLatin1StringView("ftp://"),
+    QLatin1StringView("file://"),
+    QLatin1StringView("news://"),
+    QLatin1StringView("ms-windows-store://"),
+};
+constexpr QLatin1StringView kDataScheme("data:");
+
+bool HasExternalScheme(QStringView url)
+{
+    for (QLatin1StringView scheme : kExternalSchemes) {
+        if (StartsWithNoCase(url, scheme))
+            return true;
+    }
+    return false;
+}
+
+QStringView DropLeading(QStringView u, QStringView prefix, qsizetype step)
+{
+    while (u.startsWith(prefix))
+        u = u.sliced(step);
+    return u;
+}
+
+QString DecodeReferences(QString u)
+{
+    u.replace(QLatin1StringView("&#x2F;"), QLatin1StringView("/"), Qt::CaseInsensitive);
+    u.replace(QLatin1StringView("&#x3F;"), QLatin1StringView("?"), Qt::CaseInsensitive);
+    u.replace(QLatin1StringView("&#x3D;"), QLatin1StringView("="), Qt::CaseInsensitive);
+    u.replace(QLatin1StringView("&amp;"), QLatin1StringView("&"), Qt::CaseInsensitive);
+    return u;
+}
+
+// The directory of a base href. A base of scheme and host alone ("http://a.com", "//a.com")
+// counts as the site root rather than being cut back to "http://".
+QString BaseDirectory(const QString &baseHref)
+{
+    QString b = baseHref;
+    if (b.contains(u"://")) {
+        const UrlAuthority a = ParseAuthority(b);
+        if (a.valid && a.hasNoPath(b))
+            b = b.left(a.end) + u'/';
+    } else if (b.startsWith(u"//") && b.size() > 2) {
+        const qsizetype end = AuthorityEnd(b, 2);
+        if (end == b.size() || b[end] != u'/')
+            b = b.left(end) + u'/';
+    }
+    if (!b.endsWith(u'/'))
+        b = b.left(b.lastIndexOf(u'/') + 1);
+    return b;
+}
+
+// Puts the base in front of a href that has neither a scheme nor a host of its own.
+QString ApplyBase(const QString &href, QString b, const QString &pageUrl)
+{
+    if (!b.contains(u"://") && !b.startsWith(u'/')) {
+        // A relative base on a page without a path is completed with the page's origin.
+        QString parent = DropLastSegments(pageUrl, 1);
+        const QString origin = UrlOrigin(pageUrl);
+        if (parent.size() < origin.size())
+            parent = origin;
+        b = parent + u'/' + b;
+    }
+    // An href with its own scheme ("mailto:", "javascript:") or host ("//cdn.example.com/x")
+    // never gets the base in front of it.
+    if (href.contains(u"://") || HasOwnScheme(href) || href.startsWith(u"//"))
+        return href;
+    const bool absoluteBase = b.contains(u"://");
+    if (href.startsWith(u"/..")) {
+        const QStringView rest = DropLeading(href, u"/..", 3);
+        return absoluteBase ? Concat({UrlRoot(b), rest}) : rest.toString();
+    }
+    if (href.startsWith(u'/'))
+        return absoluteBase ? UrlRoot(b) + href : href;
+    if (href.startsWith(u"../")) {
+        const qsizetype steps = CountParentSteps(href);
+        const QStringView rest = DropLeading(href, u"../", 3);
+        QString dir = DropLastSegments(b, steps);
+        const QString root = UrlRoot(b);
+        // Climbing past the base's root stays at the root.
+        if (dir.endsWith(u":/") || (absoluteBase && dir.size() < root.size()))
+            dir = root;
+        return Concat({dir, u"/", rest});
+    }
+    return b + href;
+}
+
+// Resolution of a filtered href against its page, first matching rule wins.
+QString ResolveAgainstPage(const QString &u, const QString &pageUrl)
+{
+    if (u.startsWith(u'/'))
+        return UrlOrigin(pageUrl) + u;
+    if (u == u".")
+        return PageBaseDirectory(pageUrl);
+    if (u == u".." || u.startsWith(u"../"))
+        return ResolveParentPath(u, pageUrl);
+    if (u.startsWith(u"./"))
+        return Concat({PageBaseDirectory(pageUrl), QStringView(u).sliced(2)});
+    if (u.startsWith(u"http://") || u.startsWith(u"https://") || HasExternalScheme(u) ||
+        StartsWithNoCase(u, kDataScheme))
+        return u;
+    qsizetype schemeLength = 0;
+    if (pageUrl.startsWith(u"http://"))
+        schemeLength = 7;
+    else if (pageUrl.startsWith(u"https://"))
+        schemeLength = 8;
+    else
+        return u;
+    // The last character is left out, so "http://host/" counts as a page without a path.
+    QStringView rest = QStringView(pageUrl).sliced(schemeLength);
+    rest.chop(rest.isEmpty() ? 0 : 1);
+    if (rest.contains(u'/'))
+        return PageDirectory(pageUrl) + u;
+    return UrlOrigin(pageUrl) + u'/' + u;
+}
+
+// "http://host/" loses its slash; a URL with a path, a port or user information keeps it.
+void DropBareHostSlash(QString &u)
+{
+    if (u.size() > 1 && u.endsWith(u'/') && StripScheme(u) == UrlHost(u) + u'/')
+        u.chop(1);
+}
+
+} // namespace
+
+ResolvedLink ResolveLink(const QString &href, const QString &pageUrl, const QString &baseHref,
+                         const CrawlOptions &options)
+{
+    ResolvedLink r;
+    QString u = DecodeReferences(href);
+    const QString b = BaseDirectory(baseHref);
+    if (!b.isEmpty())
+        u = ApplyBase(u, b, pageUrl);
+    if (u.startsWith(u"/../"))
+        u = DropLeading(u, u"/../", 3).toString();
+    if (u.startsWith(u"//") && u.size() > 2)
+        u = Concat(
+            {pageUrl.startsWith(u"https:") ? u"https://" : u"http://", QStringView(u).sliced(2)});
+    if (HasIgnoredExtension(u, options.ignoreExtensions))
+        r.keep = false;
+    if (u.startsWith(u"javascript:"))
+        r.keep = false;
+    if (r.keep) {
+        u = ResolveAgainstPage(u, pageUrl);
+        if (options.live->removeAnchors.load()) {
+            const qsizetype hash = u.indexOf(u'#');
+            if (hash >= 0)
+                u.truncate(hash);
+        }
+        if (options.live->removeQueryString.load()) {
+            const qsizetype query = u.indexOf(u'?');
+            if (query >= 0)
+                u.truncate(query);
+        }
+    }
+    r.url = u;
+    return r;
+}
+
+LinkProcessor::LinkProcessor(CrawlOptions options, LinkSink &sink)
+    : m_options(std::move(options)), m_sink(sink), m_ignoreUrls(m_options.ignoreUrlMasks),
+      m_startDomain(DomainOf(m_options.startUrl)),
+      m_startHost(StripScheme(UrlOriginNoPort(m_options.startUrl)))
+{
+}
+
+bool LinkProcessor::isInternal(const QString &url) const
+{
+    if (m_options.scope == CrawlScope::Domain)
+        return DomainOf(url) == m_startDomain;
+    return StripScheme(UrlOriginNoPort(url)) == m_startHost;
+}
+
+std::optional<InvalidMask> LinkProcessor::ProcessLink(const QString &href, const QString &pageUrl,
+                                                      const QString &followType,
+                                                      const QString &anchorText,
+                                                      const QString &baseHref, qint32 depth) const
+{
+    ResolvedLink link = ResolveLink(href, pageUrl, baseHref, m_options);
+    if (link.keep) {
+        const UrlMaskList::Result ignored = m_ignoreUrls.match(link.url);
+        if (ignored.error)
+            return ignored.error;
+        if (ignored.matched)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    QString anchor = anchorText;
+    anchor.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
+    QString &u = link.url;
+    DropBareHostSlash(u);
+
+    if (HasExternalScheme(u)) {
+        m_sink.AddLinkRow(u, pageUrl, followType, anchor, m_options.externalWord);
+        return std::nullopt;
+    }
+    if (StartsWithNoCase(u, kDataScheme))
+        return std::nullopt;
+    if (isInternal(u)) {
+        m_sink.InternalListeyeEkle(u, depth);
+        m_sink.AddLinkRow(u, pageUrl, followType, anchor, m_options.internalWord);
+    } else {
+        m_sink.AddLinkRow(u, pageUrl, followType, anchor, m_options.externalWord);
+    }
+    return std::nullopt;
+}
+
+} // namespace pw

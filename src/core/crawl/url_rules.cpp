@@ -1,0 +1,178 @@
+#include "crawl/url_rules.h"
+
+#include "crawl/link_text.h"
+#include "crawl/url_authority.h"
+
+namespace pw
+{
+
+namespace
+{
+
+QStringView HostPortView(QStringView url, const UrlAuthority &a)
+{
+    return url.sliced(a.hostBegin, (a.hasPort() ? a.portEnd : a.hostEnd) - a.hostBegin);
+}
+
+QString OriginOf(const QString &url, bool withPort)
+{
+    QStringView prefix;
+    if (url.startsWith(u"http://"))
+        prefix = u"http://";
+    else if (url.startsWith(u"https://"))
+        prefix = u"https://";
+    else
+        return {};
+    const UrlAuthority a = ParseAuthority(url);
+    const QStringView host = withPort
+                                 ? HostPortView(url, a)
+                                 : QStringView(url).sliced(a.hostBegin, a.hostEnd - a.hostBegin);
+    return Concat({prefix, host});
+}
+
+} // namespace
+
+QString StripScheme(const QString &url)
+{
+    if (StartsWithNoCase(url, QLatin1StringView("http://")))
+        return url.mid(7);
+    if (StartsWithNoCase(url, QLatin1StringView("https://")))
+        return url.mid(8);
+    return url;
+}
+
+QString UrlHost(const QString &url)
+{
+    const UrlAuthority a = ParseAuthority(url);
+    if (!a.valid)
+        return {};
+    return url.sliced(a.hostBegin, a.hostEnd - a.hostBegin);
+}
+
+QString UrlSchemeHost(const QString &url)
+{
+    const UrlAuthority a = ParseAuthority(url);
+    if (!a.valid)
+        return {};
+    return Concat(
+        {SimpleLower(QStringView(url).left(a.schemeLength)), u"://", HostPortView(url, a)});
+}
+
+QString UrlOrigin(const QString &url)
+{
+    return OriginOf(url, true);
+}
+
+QString UrlOriginNoPort(const QString &url)
+{
+    return OriginOf(url, false);
+}
+
+QString UrlRoot(const QString &text)
+{
+    QString root;
+    const qsizetype sep = text.indexOf(u"://");
+    if (sep >= 0) {
+        const qsizetype slash = text.indexOf(u'/', sep + 3);
+        root = slash < 0 ? text : text.left(slash);
+    } else if (text.startsWith(u'\\')) {
+        qsizetype nameStart = 0;
+        while (nameStart < text.size() && text[nameStart] == u'\\')
+            ++nameStart;
+        const qsizetype next = text.indexOf(u'\\', nameStart);
+        root = next < 0 ? text : text.left(next);
+    } else if (text.size() >= 2 && text[1] == u':') {
+        root = text.left(2);
+    } else {
+        const qsizetype backslash = text.indexOf(u'\\');
+        root = backslash < 0 ? text : text.left(backslash);
+    }
+    if (root.endsWith(u'/') || root.endsWith(u'\\'))
+        root.chop(1);
+    return root;
+}
+
+QString PageDirectory(const QString &url)
+{
+    return url.left(url.lastIndexOf(u'/') + 1);
+}
+
+QString PageBaseDirectory(const QString &pageUrl)
+{
+    const UrlAuthority a = ParseAuthority(pageUrl);
+    if (a.valid && a.hasNoPath(pageUrl)) {
+        const QString origin = UrlOrigin(pageUrl);
+        if (!origin.isEmpty())
+            return origin + u'/';
+    }
+    return PageDirectory(pageUrl);
+}
+
+QString DropLastSegments(const QString &text, qsizetype n)
+{
+    QStringView t = text;
+    if (t.endsWith(u'/'))
+        t.chop(1);
+    if (n < 0 || t.count(u'/') < n)
+        return {};
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype slash = t.lastIndexOf(u'/');
+        if (slash < 0)
+            return {};
+        t = t.left(slash);
+    }
+    return t.toString();
+}
+
+qsizetype CountParentSteps(const QString &href)
+{
+    qsizetype steps = 0;
+    while (QStringView(href).sliced(std::min(href.size(), 3 * steps)).startsWith(u".."))
+        ++steps;
+    return steps;
+}
+
+QString ResolveParentPath(const QString &href, const QString &pageUrl)
+{
+    const QString origin = UrlOrigin(pageUrl);
+    QStringView d = pageUrl;
+    bool atRoot = false;
+    QStringView u = href;
+    while (u.startsWith(u"..")) {
+        // The root is a fixed point of the climb, so further steps only consume the href.
+        if (!atRoot) {
+            const qsizetype last = d.lastIndexOf(u'/');
+            d = last < 0 ? QStringView() : d.left(last);
+            d = d.left(d.lastIndexOf(u'/') + 1);
+            atRoot = d.size() < origin.size();
+        }
+        u = u.sliced(2);
+        if (u.startsWith(u'/'))
+            u = u.sliced(1);
+    }
+    return atRoot ? Concat({origin, u"/", u}) : Concat({d, u});
+}
+
+bool HasIgnoredExtension(QStringView url, QStringView extensions)
+{
+    QStringView tested = url;
+    if (StartsWithNoCase(url, QLatin1StringView("http://")) ||
+        StartsWithNoCase(url, QLatin1StringView("https://")))
+        tested = url.sliced(ParseAuthority(url).end);
+    else if (url.startsWith(u"//"))
+        tested = url.sliced(AuthorityEnd(url, 2));
+    if (tested.isEmpty())
+        return false;
+    const QString lower = SimpleLower(tested);
+    QStringView rest = TrimLow(extensions);
+    while (!rest.isEmpty()) {
+        const qsizetype space = rest.indexOf(u' ');
+        const QStringView word = space < 0 ? rest : rest.left(space);
+        rest = space < 0 ? QStringView() : TrimLow(rest.sliced(space + 1));
+        if (lower.contains(u'.' + SimpleLower(word)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace pw
