@@ -1,27 +1,16 @@
 // The first HTTP stack: no redirects followed, -1 for a request without answer, a per-read
 // time-out, TLS 1.0 to 1.2, and the body decoded by its declared character set.
+#include "crawl/url_rules.h"
 #include "fetch/body_text.h"
 #include "fetch/curl_transfer.h"
 #include "fetch/fetch_limits.h"
 #include "fetch/fetcher.h"
-
-#include <QUrl>
 
 namespace pw
 {
 
 namespace
 {
-
-// TODO: switch to pw::UrlSchemeHost from crawl/url_rules.h once it is available.
-QString SchemeHostOf(const QString &url)
-{
-    const QUrl parsed(url);
-    QString out = parsed.scheme() + QStringLiteral("://") + parsed.host();
-    if (parsed.port() != -1)
-        out += QLatin1Char(':') + QString::number(parsed.port());
-    return out;
-}
 
 bool IsRedirect(const detail::ResponseHead &head)
 {
@@ -34,9 +23,9 @@ QString RecordedLocation(const QString &url, const QByteArray &location)
 {
     const QString text = QString::fromUtf8(location);
     if (text.startsWith(QLatin1String("//")))
-        return QUrl(url).scheme() + QLatin1Char(':') + text;
+        return QString::fromLatin1(detail::SchemeOf(url.toUtf8())) + QLatin1Char(':') + text;
     if (text.startsWith(QLatin1Char('/')))
-        return SchemeHostOf(url) + text;
+        return UrlSchemeHost(url) + text;
     return text;
 }
 
