@@ -1,6 +1,7 @@
 #include "store/project_pages.h"
 #include "store/project_store.h"
 #include "store/schema.h"
+#include "store/statements.h"
 #include "store/store_files.h"
 
 #include <QDir>
@@ -161,6 +162,42 @@ TEST_F(StoreTest, ValuesAreStoredVerbatimWithColumnAffinity)
     EXPECT_EQ(row.text("NOSUCHCOLUMN"), QString());
     EXPECT_EQ(row.integer("NOSUCHCOLUMN"), 0);
     EXPECT_EQ(count(store, "PAGES"), 1);
+}
+
+TEST_F(StoreTest, PageStatementsRunWithTheirValues)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    const QString queued = QStringLiteral("http://a.test/");
+    const QString unknown = QStringLiteral("http://a.test/never-admitted");
+    ASSERT_TRUE(store.executeInTransaction(statements::InsertQueuedPage, {queued, "0"}, &error));
+
+    bool found = false;
+    ASSERT_TRUE(store.hasRow(statements::SelectPageByUrl, {queued}, &found, &error));
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(store.execute(statements::UpdatePage,
+                              {"", "d", "h1", "5", "AB", "200", "0.3", queued}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(store.hasRow(statements::SelectPageByUrl, {unknown}, &found, &error));
+    ASSERT_FALSE(found);
+    ASSERT_TRUE(store.execute(statements::InsertFetchedPage,
+                              {unknown, "t", "d", "", "0", "", "404", "0.0"}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(store.execute(statements::InsertTag, {queued, "H2", "  second line"}, &error));
+    ASSERT_TRUE(store.execute(statements::InsertLink,
+                              {queued, unknown, "dofollow", "Internal", "a"}, &error));
+
+    StoreRecords rows;
+    ASSERT_TRUE(
+        store.query(QStringLiteral("SELECT URL, TITLE, typeof(TITLE) AS TT, DEEP, "
+                                   "typeof(DEEP) AS DT, STATUSCODE FROM PAGES ORDER BY ID;"),
+                    {}, &rows, &error));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text("TT"), "text"); // an empty title is empty text, not NULL
+    EXPECT_EQ(rows[0].integer("STATUSCODE"), 200);
+    EXPECT_EQ(rows[1].text("URL"), unknown);
+    EXPECT_EQ(rows[1].text("DT"), "null"); // a page stored without admission has no depth
+    ASSERT_TRUE(store.query(QStringLiteral("SELECT VALUE FROM TAGS;"), {}, &rows, &error));
+    EXPECT_EQ(rows.at(0).text("VALUE"), "  second line");
 }
 
 TEST_F(StoreTest, StatementErrorsComeBackAsText)

@@ -1,6 +1,7 @@
 #include "store/project_pages.h"
 
 #include "store/project_store.h"
+#include "store/statements.h"
 
 namespace pw
 {
@@ -22,7 +23,7 @@ bool ReadProjectPages(ProjectStore &store, std::vector<TInternalUrl> *pages, QSt
 {
     pages->clear();
     return store.forEachRow(
-        QStringLiteral("SELECT * FROM PAGES;"), {},
+        statements::SelectAllPages, {},
         [pages](const StoreCursor &row) {
             pages->push_back(InternalUrlFromPageRow(row));
             return true;

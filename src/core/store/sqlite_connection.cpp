@@ -159,12 +159,17 @@ bool SqliteConnection::bind(sqlite3_stmt *stmt, const QStringList &values, QStri
                             .arg(values.size()));
         return false;
     }
+    if (m_bindBuffers.size() < size_t(expected))
+        m_bindBuffers.resize(size_t(expected));
     for (int i = 0; i < expected; ++i) {
         const QString &value = values.at(i);
-        // The caller's list outlives the statement's run, and the bindings are cleared after
-        // it, so SQLite need not copy the text.
-        if (sqlite3_bind_text16(stmt, i + 1, value.utf16(), int(value.size() * 2), SQLITE_STATIC) !=
-            SQLITE_OK) {
+        // The buffer stays untouched until the bindings are cleared after the run, so SQLite
+        // need not copy it; the database's own encoding spares it a conversion.
+        QByteArray &buffer = m_bindBuffers[size_t(i)];
+        buffer.resize(m_utf8.requiredSpace(value.size()));
+        const char *end = m_utf8.appendToBuffer(buffer.data(), value);
+        if (sqlite3_bind_text(stmt, i + 1, buffer.constData(), int(end - buffer.constData()),
+                              SQLITE_STATIC) != SQLITE_OK) {
             setError(error, lastError());
             sqlite3_clear_bindings(stmt);
             return false;

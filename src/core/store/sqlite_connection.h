@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -56,6 +58,9 @@ class SqliteConnection
 
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_cache;
+    // UTF-8 copies of the values being bound, reused so that hot statements allocate nothing.
+    std::vector<QByteArray> m_bindBuffers;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
 } // namespace pw
