@@ -280,13 +280,25 @@ TEST_F(StoreTest, SaveCopiesEveryWrittenRowEvenInTheMiddleOfABatch)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST_F(StoreTest, CloseDeletesTheWorkingFile)
+TEST_F(StoreTest, CloseDeletesTheWorkingFileUnlessAskedToKeepIt)
 {
     ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
     store.close();
     EXPECT_FALSE(store.isOpen());
     EXPECT_FALSE(QFile::exists(working()));
     store.close(); // a second close is harmless
+
+    // A crawl into the project file itself keeps it, with every row, and the store's later
+    // close leaves it alone.
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
+    store.closeKeepingFile();
+    store.close();
+    ASSERT_TRUE(QFile::exists(working()));
+    ProjectStore reopened;
+    ASSERT_TRUE(reopened.loadProject(working(), working(), &error)) << error.toStdString();
+    EXPECT_EQ(count(reopened, "PAGES"), 1);
+    reopened.closeKeepingFile();
 }
 
 TEST_F(StoreTest, LoadReadsPagesByColumnNameAndLeavesTheSourceAlone)

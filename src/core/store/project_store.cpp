@@ -174,6 +174,15 @@ void ProjectStore::close()
     closeLocked(true);
 }
 
+void ProjectStore::closeKeepingFile()
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return;
+    closeLocked(false);
+    m_workingFile.clear();
+}
+
 void ProjectStore::closeLocked(bool deleteWorkingFile)
 {
     m_connection.close();

@@ -40,6 +40,9 @@ class ProjectStore
     bool saveProjectAs(const QString &target, QString *error);
     // Closes the connection and deletes the working file; errors are ignored.
     void close();
+    // Closes the connection but keeps the working file, for a crawl into a file that is the
+    // project itself (the command line's --db).
+    void closeKeepingFile();
 
     bool isOpen() const;
     bool inMemory() const;
