@@ -66,6 +66,11 @@ TEST(MetaDescription, TakesTheLastMetaNamedDescription)
         MetaDescription("<meta name=keywords content=x><meta property=description content=y>"), "");
     EXPECT_EQ(MetaDescription("<body><meta name=description content=\"in body\"></body>"),
               "in body");
+    EXPECT_EQ(MetaDescription("<meta name=description content=real><script>x='<meta "
+                              "name=description content=script>'</script><!-- <meta "
+                              "name=description content=comment> -->"),
+              "real")
+        << "only elements count, not markup inside scripts or comments";
     EXPECT_EQ(MetaDescription("<meta name=description>"), "");
     EXPECT_EQ(MetaDescription(""), "");
     EXPECT_EQ(MetaDescription("<meta name=description content=\"unclosed><p>text"),

@@ -84,11 +84,10 @@ QString TagTexts(const QString &tagName, const QString &html)
 
 QString MetaDescription(const QString &html)
 {
-    const HtmlDocument document(html);
     QString description;
-    for (const HtmlElement &meta : document.elementsNamed("meta")) {
-        if (AsciiLower(meta.attribute("name")) == QLatin1StringView("description"))
-            description = meta.attribute("content");
+    for (const HtmlAttributes &meta : StartTagsNamed(html, "meta")) {
+        if (AsciiLower(meta.value(QLatin1StringView("name"))) == QLatin1StringView("description"))
+            description = meta.value(QLatin1StringView("content"));
     }
     return description;
 }

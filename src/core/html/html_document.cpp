@@ -188,6 +188,29 @@ class TextRenderer
     int m_preDepth = 0;
 };
 
+const int kParseOptions =
+    HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+
+int ByteCount(const QByteArray &utf8)
+{
+    return int(qMin<qsizetype>(utf8.size(), INT_MAX));
+}
+
+struct StartTagCollector {
+    const char *name;
+    std::vector<HtmlAttributes> found;
+};
+
+void CollectStartTag(void *userData, const xmlChar *name, const xmlChar **atts)
+{
+    auto *collector = static_cast<StartTagCollector *>(userData);
+    if (std::strcmp(reinterpret_cast<const char *>(name), collector->name) != 0)
+        return;
+    HtmlAttributes &attributes = collector->found.emplace_back();
+    for (const xmlChar **a = atts; a && a[0]; a += 2)
+        attributes.items.emplace_back(FromXml(a[0]), FromXml(a[1]));
+}
+
 void InitLibxml()
 {
     // Sets up the parser's global state once, before any thread parses.
@@ -242,9 +265,7 @@ HtmlDocument::HtmlDocument(const QString &html)
     const QByteArray utf8 = html.toUtf8();
     if (utf8.isEmpty())
         return;
-    m_doc = htmlReadMemory(
-        utf8.constData(), int(qMin<qsizetype>(utf8.size(), INT_MAX)), nullptr, "UTF-8",
-        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    m_doc = htmlReadMemory(utf8.constData(), ByteCount(utf8), nullptr, "UTF-8", kParseOptions);
 }
 
 HtmlDocument::~HtmlDocument()
@@ -297,6 +318,35 @@ QString HtmlDocument::title() const
         }
     }
     return title;
+}
+
+QString HtmlAttributes::value(QLatin1StringView lowerName) const
+{
+    for (const auto &[name, value] : items) {
+        if (name == lowerName)
+            return value;
+    }
+    return {};
+}
+
+std::vector<HtmlAttributes> StartTagsNamed(const QString &html, const char *lowerName)
+{
+    InitLibxml();
+    StartTagCollector collector{lowerName, {}};
+    const QByteArray utf8 = html.toUtf8();
+    htmlParserCtxtPtr context = utf8.isEmpty() ? nullptr : htmlNewParserCtxt();
+    if (!context)
+        return {};
+    // Only start tags are reported: no tree is built, no text is kept.
+    std::memset(context->sax, 0, sizeof(*context->sax));
+    context->sax->startElement = CollectStartTag;
+    context->userData = &collector;
+    xmlDocPtr document = htmlCtxtReadMemory(context, utf8.constData(), ByteCount(utf8), nullptr,
+                                            "UTF-8", kParseOptions);
+    if (document) // not expected without tree callbacks, but never leaked
+        xmlFreeDoc(document);
+    htmlFreeParserCtxt(context);
+    return std::move(collector.found);
 }
 
 } // namespace pw

@@ -55,4 +55,20 @@ class HtmlDocument
     _xmlDoc *m_doc = nullptr;
 };
 
+// The attributes of one start tag as the parser reports them: lower-case names, values with
+// character references decoded, a repeated attribute kept once.
+class HtmlAttributes
+{
+  public:
+    std::vector<std::pair<QString, QString>> items;
+
+    // The value of the attribute; empty when it is missing or has no value.
+    QString value(QLatin1StringView lowerName) const;
+};
+
+// The start tags of every element with that (lower-case) tag name, in document order, found by
+// the same parser without building the document tree: the elements are the ones the tree would
+// hold, at a fraction of the cost for a large page.
+std::vector<HtmlAttributes> StartTagsNamed(const QString &html, const char *lowerName);
+
 } // namespace pw
