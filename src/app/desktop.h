@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+
+namespace pw
+{
+
+enum class MessageIcon { Information, Warning, Error };
+
+// A save or open dialog: its filters in Qt's form ("CSV File (*.csv);;Text File (*.txt)") and
+// the extension a name typed without one gets.
+struct FileDialogRequest {
+    QString caption;
+    QString filters;
+    QString defaultExtension; // without the dot
+    bool save = true;         // a save dialog asks before overwriting
+};
+
+// What the window asks of the desktop: message boxes, file dialogs, further program instances,
+// opening addresses, the beep. The program uses the real ones; tests answer them.
+class Desktop
+{
+  public:
+    virtual ~Desktop() = default;
+
+    virtual void message(QWidget *parent, MessageIcon icon, const QString &caption,
+                         const QString &text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool confirm(QWidget *parent, const QString &caption, const QString &text,
+                         const QString &yes, const QString &no) = 0;
+    // The chosen file name, empty when cancelled.
+    virtual QString chooseFile(QWidget *parent, const FileDialogRequest &request) = 0;
+    // Starts a further instance of this program with these arguments (each passed as one
+    // argument, never through a shell).
+    virtual bool startInstance(const QString &program, const QStringList &arguments) = 0;
+    virtual bool openUrl(const QUrl &url) = 0;
+    virtual void beep() = 0;
+};
+
+class QtDesktop : public Desktop
+{
+  public:
+    void message(QWidget *parent, MessageIcon icon, const QString &caption,
+                 const QString &text) override;
+    bool confirm(QWidget *parent, const QString &caption, const QString &text, const QString &yes,
+                 const QString &no) override;
+    QString chooseFile(QWidget *parent, const FileDialogRequest &request) override;
+    bool startInstance(const QString &program, const QStringList &arguments) override;
+    bool openUrl(const QUrl &url) override;
+    void beep() override;
+};
+
+// A file name with the default extension added when its last segment has none.
+QString WithDefaultExtension(const QString &fileName, const QString &defaultExtension);
+
+} // namespace pw

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app_environment.h"
+#include "crawl_records.h"
+#include "store/project_store.h"
+#include "window_parts.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QSplitter;
+
+namespace pw
+{
+
+class Desktop;
+class ExportControl;
+class FindControl;
+class OptionRows;
+class RefreshController;
+class ResultTabs;
+class RunControl;
+class ScopeRow;
+class Settings;
+class StatusCheckControl;
+class StatusPanels;
+class UrlRow;
+
+// The main window: run control, settings, the result tabs and the status bar. It owns the
+// settings, the project database and the crawl's record lists for its whole life. A new or
+// loaded project opens in a further instance of the program.
+class TAppForm : public QMainWindow
+{
+    Q_OBJECT
+
+  public:
+    // Creates the window in the program's order: caption, settings, language, controls with
+    // their stored values, history, empty lists, translated captions.
+    TAppForm(AppEnvironment environment, std::unique_ptr<Desktop> desktop,
+             QWidget *parent = nullptr);
+    ~TAppForm() override;
+
+    // Placement as stored: maximized unless "Normal", else the stored or fallback geometry.
+    void showAsStored();
+
+    const AppEnvironment &environment() const { return m_env; }
+    Desktop &desktop() const { return *m_desktop; }
+    Settings &settings() const { return *m_settings; }
+    ProjectStore &store() { return m_store; }
+    CrawlRecords &records() { return m_records; }
+    UrlRow *urlRow() const { return m_parts.urlRow; }
+    ScopeRow *scopeRow() const { return m_parts.scopeRow; }
+    OptionRows *optionRows() const { return m_parts.optionRows; }
+    ResultTabs *tabs() const { return m_parts.tabs; }
+    StatusPanels *statusPanels() const { return m_statusPanels.get(); }
+    const MainMenu &menu() const { return m_parts.menu; }
+    RunControl *runControl() const { return m_run; }
+    RefreshController *refreshController() const { return m_refresh; }
+    StatusCheckControl *statusCheck() const { return m_statusCheck; }
+    ExportControl *exports() const { return m_exports; }
+    FindControl *find() const { return m_find; }
+    QString workingFile() const;
+
+    // "Load Project..." of the command line: the project's pages listed, one refresh.
+    void loadProject(const QString &path);
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+  private:
+    void buildWidgets();
+    void connectCommands();
+    void firstShown();
+    void savePlacement(bool resized);
+    void saveProjectAs();
+    void resetToDefaults();
+    void chooseProjectToLoad();
+    void pressExportButton(int kind);
+
+    AppEnvironment m_env;
+    std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<Settings> m_settings;
+    ProjectStore m_store;
+    CrawlRecords m_records;
+    WindowParts m_parts;
+    std::unique_ptr<StatusPanels> m_statusPanels;
+    QSplitter *m_splitter = nullptr;
+    RefreshController *m_refresh = nullptr;
+    RunControl *m_run = nullptr;
+    StatusCheckControl *m_statusCheck = nullptr;
+    ExportControl *m_exports = nullptr;
+    FindControl *m_find = nullptr;
+    bool m_placementSaved = false; // moves and resizes are written from here on
+    bool m_shownOnce = false;
+    bool m_closed = false;
+};
+
+} // namespace pw

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "results/result_snapshot.h"
+
+#include <QAbstractTableModel>
+
+namespace pw
+{
+
+// A grouped list (Titles, Descriptions, Anchors, H1 to H4 Tags): caption and Occurrence, in
+// the order of the refresh that produced it. Each refresh replaces the rows whole.
+class GroupedListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+  public:
+    // The caption column's title in English ("Title", "Meta Description", "H1 Tag", ...).
+    explicit GroupedListModel(QString captionHeader, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    void setRows(GroupedList rows);
+    const GroupedList &rows() const { return m_rows; }
+
+  private:
+    QString m_captionHeader;
+    GroupedList m_rows;
+};
+
+} // namespace pw

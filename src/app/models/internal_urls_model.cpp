@@ -1,0 +1,72 @@
+#include "models/internal_urls_model.h"
+
+#include "models/search_role.h"
+#include "result_icons.h"
+
+namespace pw
+{
+
+namespace
+{
+
+enum Column { Url, Depth, UrlLength, StatusCode, LoadTime, WordCount };
+
+} // namespace
+
+InternalUrlsModel::InternalUrlsModel(const InternalUrlList &pages, QObject *parent)
+    : RecordListModel({QStringLiteral("URL"), QStringLiteral("Depth"), QStringLiteral("URL Length"),
+                       QStringLiteral("Status Code"), QStringLiteral("Load Time (sec)"),
+                       QStringLiteral("Word Count")},
+                      parent),
+      m_pages(pages)
+{
+}
+
+const InternalUrlRowTexts &InternalUrlsModel::rowTexts(int row) const
+{
+    if (row != m_cachedRow) {
+        m_cached = InternalUrlRow(m_pages.at(row), m_locale);
+        m_cachedRow = row;
+    }
+    return m_cached;
+}
+
+QVariant InternalUrlsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == kSearchTextRole)
+        return searchText(index.row());
+    if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != Qt::ToolTipRole)
+        return {};
+    const InternalUrlRowTexts &row = rowTexts(index.row());
+    if (role == Qt::DecorationRole) {
+        if (index.column() == Url)
+            return ResultIcon(row.rowImage);
+        if (index.column() == StatusCode && !row.statusImage.isEmpty())
+            return ResultIcon(row.statusImage);
+        return {};
+    }
+    switch (index.column()) {
+    case Url:
+        return row.url;
+    case Depth:
+        return role == Qt::DisplayRole ? QVariant(row.depth) : QVariant();
+    case UrlLength:
+        return role == Qt::DisplayRole ? QVariant(row.urlLength) : QVariant();
+    case StatusCode:
+        return role == Qt::DisplayRole ? QVariant(row.status) : QVariant();
+    case LoadTime:
+        return role == Qt::DisplayRole ? QVariant(row.loadTime) : QVariant();
+    case WordCount:
+        return role == Qt::DisplayRole ? QVariant(row.wordCount) : QVariant();
+    }
+    return {};
+}
+
+QString InternalUrlsModel::searchText(int row) const
+{
+    return m_pages.at(row).FPage;
+}
+
+} // namespace pw

@@ -1,0 +1,126 @@
+#include "refresh_controller.h"
+
+#include "audit_pane.h"
+#include "desktop.h"
+#include "result_tabs.h"
+#include "version.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QThread>
+
+namespace pw
+{
+
+namespace
+{
+
+// The separator load times were written with: the user's decimal separator.
+QChar decimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
+} // namespace
+
+RefreshController::RefreshController(ProjectStore &store, ResultRecords records, ResultTabs *tabs,
+                                     QAction *displayUnfinishedResults, Desktop &desktop,
+                                     QWidget *window)
+    : QObject(window), m_store(store), m_records(records), m_tabs(tabs),
+      m_displayUnfinished(displayUnfinishedResults), m_desktop(desktop), m_window(window)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { refresh(); });
+}
+
+RefreshController::~RefreshController()
+{
+    shutDown();
+}
+
+void RefreshController::refresh(std::function<void()> then)
+{
+    if (m_shutDown)
+        return;
+    m_timer.stop();
+    if (m_worker) {
+        m_again = true;
+        if (then)
+            m_waiting.push_back(std::move(then));
+        return;
+    }
+    if (then)
+        m_running.push_back(std::move(then));
+    startWorker();
+}
+
+void RefreshController::startWorker()
+{
+    auto outcome = std::make_shared<RefreshOutcome>();
+    m_outcome = outcome;
+    ProjectStore &store = m_store;
+    const ResultRecords records = m_records;
+    const QChar separator = decimalSeparator();
+    m_worker = QThread::create([outcome, &store, records, separator] {
+        *outcome = RefreshResults(store, records, separator);
+    });
+    connect(m_worker, &QThread::finished, this, &RefreshController::workerDone);
+    m_worker->start();
+}
+
+void RefreshController::workerDone()
+{
+    // A finish that shutDown() already waited for arrives with no worker left.
+    if (!m_worker || sender() != m_worker)
+        return;
+    m_worker->deleteLater();
+    m_worker = nullptr;
+    RefreshOutcome &outcome = *m_outcome;
+    m_tabs->showSnapshot(outcome.results);
+    m_lastAuditEmpty = outcome.audit.empty();
+    m_tabs->auditPane()->setLines(std::move(outcome.audit));
+    m_last = std::move(outcome.results);
+    m_outcome.reset();
+    const QStringList errors = m_last.errors;
+    std::vector<std::function<void()>> done = std::exchange(m_running, {});
+
+    if (m_again) {
+        m_again = false;
+        m_running = std::exchange(m_waiting, {});
+        startWorker();
+    }
+    for (const QString &error : errors)
+        m_desktop.message(m_window, MessageIcon::Information, productName(), error);
+    for (const auto &then : done)
+        then();
+    if (!m_worker && m_rearming && m_displayUnfinished->isChecked())
+        m_timer.start();
+    Q_EMIT refreshed();
+}
+
+void RefreshController::startTimer()
+{
+    m_timer.start();
+}
+
+void RefreshController::stopTimer()
+{
+    m_timer.stop();
+}
+
+void RefreshController::shutDown()
+{
+    m_shutDown = true;
+    m_timer.stop();
+    m_running.clear();
+    m_waiting.clear();
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+}
+
+} // namespace pw

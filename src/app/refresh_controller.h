@@ -1,0 +1,80 @@
+#pragma once
+
+#include "results/result_refresh.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QThread;
+class QWidget;
+
+namespace pw
+{
+
+class Desktop;
+class ProjectStore;
+class ResultTabs;
+
+// The refresh of the result views. The grouped queries and the audit scan whole tables, which
+// takes longer than a frame on a large project, so each refresh runs on a worker thread and
+// the views take its outcome on the GUI thread. While a crawl runs the five-second timer
+// re-arms itself after each refresh as long as "Display Unfinished Results" is checked.
+class RefreshController : public QObject
+{
+    Q_OBJECT
+
+  public:
+    static constexpr int kIntervalMs = 5000;
+
+    RefreshController(ProjectStore &store, ResultRecords records, ResultTabs *tabs,
+                      QAction *displayUnfinishedResults, Desktop &desktop, QWidget *window);
+    ~RefreshController() override;
+
+    // One refresh now (TimerRefreshLinksTimer): stops the timer; when the outcome is shown,
+    // runs then, and re-arms the timer if re-arming is on and the option is checked. A request
+    // while a refresh runs is served by one more refresh after it.
+    void refresh(std::function<void()> then = {});
+    // Whether outcomes re-arm the timer: on from a crawl's start (or a project load) until its
+    // completion.
+    void setRearming(bool on) { m_rearming = on; }
+    void startTimer();
+    void stopTimer();
+    bool timerActive() const { return m_timer.isActive(); }
+    bool isBusy() const { return m_worker != nullptr; }
+    // Waits for a running refresh and drops what is still queued (closing the window).
+    void shutDown();
+
+    // The grouped lists of the last refresh shown (the record lists are read live).
+    const ResultSnapshot &lastSnapshot() const { return m_last; }
+    bool lastAuditEmpty() const { return m_lastAuditEmpty; }
+
+  Q_SIGNALS:
+    void refreshed();
+
+  private:
+    void startWorker();
+    void workerDone();
+
+    ProjectStore &m_store;
+    ResultRecords m_records;
+    ResultTabs *m_tabs;
+    QAction *m_displayUnfinished;
+    Desktop &m_desktop;
+    QWidget *m_window;
+    QTimer m_timer;
+    bool m_rearming = false;
+    bool m_again = false; // one more refresh was asked for while one ran
+    bool m_shutDown = false;
+    QThread *m_worker = nullptr;
+    std::shared_ptr<RefreshOutcome> m_outcome;
+    std::vector<std::function<void()>> m_running; // continuations of the refresh under way
+    std::vector<std::function<void()>> m_waiting; // continuations of the next one
+    ResultSnapshot m_last;
+    bool m_lastAuditEmpty = true;
+};
+
+} // namespace pw

@@ -1,0 +1,223 @@
+#include "result_tabs.h"
+
+#include "audit_pane.h"
+#include "detail_panes.h"
+#include "models/categories_model.h"
+#include "models/grouped_list_model.h"
+#include "models/internal_urls_model.h"
+#include "models/links_model.h"
+#include "models/summary_model.h"
+#include "report_list.h"
+#include "ui_text.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pw
+{
+
+namespace
+{
+
+struct GroupedTab {
+    ResultTab tab;
+    const char *caption;
+    const char *column;
+    ExportKind exportKind;
+    const char *exportCaption;
+};
+
+const GroupedTab kGroupedTabs[] = {
+    {ResultTab::Titles, "Titles", "Title", ExportKind::Titles, "Export Titles..."},
+    {ResultTab::Descriptions, "Descriptions", "Meta Description", ExportKind::Descriptions,
+     "Export Descriptions..."},
+    {ResultTab::Anchors, "Anchors", "Anchor Text", ExportKind::Anchors, "Export Anchor List..."},
+    {ResultTab::H1, "H1 Tags", "H1 Tag", ExportKind::H1, "Export H1 Tags..."},
+    {ResultTab::H2, "H2 Tags", "H2 Tag", ExportKind::H2, "Export H2 Tags..."},
+    {ResultTab::H3, "H3 Tags", "H3 Tag", ExportKind::H3, "Export H3 Tags..."},
+    {ResultTab::H4, "H4 Tags", "H4 Tag", ExportKind::H4, "Export H4 Tags..."},
+};
+
+QWidget *withPane(QWidget *list, QWidget *pane, QWidget *parent)
+{
+    if (!pane)
+        return list;
+    auto *splitter = new QSplitter(Qt::Horizontal, parent);
+    splitter->addWidget(list);
+    splitter->addWidget(pane);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+    return splitter;
+}
+
+} // namespace
+
+ResultTabs::ResultTabs(const InternalUrlList &pages, const FoundLinkList &links,
+                       const CategoryList &categories, Desktop &desktop, QWidget *parent)
+    : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("resultTabs"));
+    m_internalUrls = new InternalUrlsModel(pages, this);
+    m_links = new LinksModel(links, this);
+    m_categories = new CategoriesModel(categories, this);
+    m_summary = new SummaryModel(this);
+    for (const GroupedTab &g : kGroupedTabs)
+        m_grouped[size_t(g.tab)] = new GroupedListModel(QString::fromLatin1(g.column), this);
+
+    addTab(buildAuditTab(desktop), T("SEO Audit"));
+
+    m_pagePane = new PagePane(this);
+    addTab(
+        buildListTab(ResultTab::InternalUrls, m_internalUrls, {60, 100, 100, 150, 100}, m_pagePane),
+        T("Internal URLs"));
+    addExportButton(ResultTab::InternalUrls, ExportKind::Sitemap, "Export Sitemap...");
+    addExportButton(ResultTab::InternalUrls, ExportKind::InternalUrls, "Export Internal URLs...");
+
+    m_linksPane = new EntryPane(
+        {QStringLiteral("Source URL"), QStringLiteral("Anchor Text"), QStringLiteral("Follow")},
+        this);
+    auto *backlinks = new QPushButton(T("Export Backlinks..."), m_linksPane);
+    m_linksPane->addButton(backlinks);
+    m_exportButtons[ExportKind::Backlinks] = backlinks;
+    connect(backlinks, &QPushButton::clicked, this,
+            [this] { Q_EMIT exportRequested(ExportKind::Backlinks); });
+    addTab(buildListTab(ResultTab::Links, m_links, {100, 100, 150}, m_linksPane), T("Links"));
+    m_checkStatus = new QPushButton(T("Check Status Codes"), this);
+    m_checkStatus->setObjectName(QStringLiteral("checkStatusCodes"));
+    m_buttonBars[size_t(ResultTab::Links)]->layout()->addWidget(m_checkStatus);
+    addExportButton(ResultTab::Links, ExportKind::Links, "Export Links...");
+
+    for (const GroupedTab &g : kGroupedTabs) {
+        if (g.tab == ResultTab::H1) {
+            addTab(buildListTab(ResultTab::Categories, m_categories, {}, nullptr), T("Categories"));
+            addExportButton(ResultTab::Categories, ExportKind::Categories, "Export to File...");
+        }
+        const bool anchors = g.tab == ResultTab::Anchors;
+        auto *pane =
+            new EntryPane(anchors ? QStringList{QStringLiteral("Link URL"), QStringLiteral("Count")}
+                                  : QStringList{QStringLiteral("Source URL")},
+                          this);
+        addTab(buildListTab(g.tab, m_grouped[size_t(g.tab)], {100}, pane), T(g.caption));
+        addExportButton(g.tab, g.exportKind, g.exportCaption);
+    }
+    addWithUrlsItem(ExportKind::Titles, ExportKind::TitlesWithUrls, "Export Titles with URLs...");
+    addWithUrlsItem(ExportKind::Descriptions, ExportKind::DescriptionsWithUrls,
+                    "Export Descriptions with URLs...");
+}
+
+QWidget *ResultTabs::buildAuditTab(Desktop &desktop)
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    auto *summary = new ReportList(page);
+    summary->setObjectName(QStringLiteral("summaryList"));
+    summary->setModelWithWidths(m_summary, {160});
+    summary->horizontalHeader()->hide();
+    summary->setFixedHeight(188);
+    m_lists[size_t(ResultTab::Audit)] = summary;
+
+    m_auditPane = new AuditPane(desktop, page);
+    m_auditPane->setObjectName(QStringLiteral("auditPane"));
+
+    auto *buttons = new QHBoxLayout;
+    m_exportReport = new QPushButton(T("Export Report to PDF..."), page);
+    m_exportReport->setEnabled(false);
+    m_auditMessages = new QPushButton(T("Audit Messages..."), page);
+    buttons->addWidget(m_exportReport);
+    buttons->addWidget(m_auditMessages);
+    buttons->addStretch(1);
+
+    layout->addWidget(summary);
+    layout->addWidget(m_auditPane, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *ResultTabs::buildListTab(ResultTab tab, QAbstractItemModel *model,
+                                  const QList<int> &widths, QWidget *pane)
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    auto *list = new ReportList(page);
+    list->setObjectName(QStringLiteral("list%1").arg(int(tab)));
+    list->setModelWithWidths(model, widths);
+    m_lists[size_t(tab)] = list;
+    layout->addWidget(buttonBar(tab));
+    layout->addWidget(withPane(list, pane, page), 1);
+    return page;
+}
+
+QWidget *ResultTabs::buttonBar(ResultTab tab)
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *find = new QPushButton(T("Find"), bar);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QPushButton::clicked, this, &ResultTabs::findRequested);
+    row->addWidget(find);
+    row->addStretch(1);
+    m_findButtons[size_t(tab)] = find;
+    m_buttonBars[size_t(tab)] = bar;
+    return bar;
+}
+
+void ResultTabs::addExportButton(ResultTab tab, ExportKind kind, const char *caption)
+{
+    QWidget *bar = m_buttonBars[size_t(tab)];
+    auto *button = new QToolButton(bar);
+    button->setText(T(caption));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->layout()->addWidget(button);
+    m_exportButtons[kind] = button;
+    connect(button, &QToolButton::clicked, this, [this, kind] { Q_EMIT exportRequested(kind); });
+}
+
+void ResultTabs::addWithUrlsItem(ExportKind listKind, ExportKind kind, const char *caption)
+{
+    auto *button = static_cast<QToolButton *>(m_exportButtons.at(listKind));
+    auto *menu = new QMenu(button);
+    QAction *item = menu->addAction(T(caption));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    m_withUrlsItems[kind] = item;
+    connect(item, &QAction::triggered, this, [this, kind] { Q_EMIT exportRequested(kind); });
+}
+
+QAbstractButton *ResultTabs::exportButton(ExportKind kind) const
+{
+    const auto found = m_exportButtons.find(kind);
+    return found == m_exportButtons.end() ? nullptr : found->second;
+}
+
+QAction *ResultTabs::withUrlsItem(ExportKind kind) const
+{
+    const auto found = m_withUrlsItems.find(kind);
+    return found == m_withUrlsItems.end() ? nullptr : found->second;
+}
+
+GroupedListModel *ResultTabs::groupedModel(ResultTab tab) const
+{
+    return m_grouped[size_t(tab)];
+}
+
+void ResultTabs::showSnapshot(const ResultSnapshot &snapshot)
+{
+    m_links->resetRows();
+    m_grouped[size_t(ResultTab::H1)]->setRows(snapshot.h1Tags);
+    m_grouped[size_t(ResultTab::H2)]->setRows(snapshot.h2Tags);
+    m_grouped[size_t(ResultTab::H3)]->setRows(snapshot.h3Tags);
+    m_grouped[size_t(ResultTab::H4)]->setRows(snapshot.h4Tags);
+    m_grouped[size_t(ResultTab::Titles)]->setRows(snapshot.titles);
+    m_grouped[size_t(ResultTab::Descriptions)]->setRows(snapshot.descriptions);
+    m_grouped[size_t(ResultTab::Anchors)]->setRows(snapshot.anchors);
+    m_summary->setValues(snapshot.summary);
+}
+
+} // namespace pw

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "crawl/records.h"
+#include "export/export_kind.h"
+#include "results/result_snapshot.h"
+
+#include <QTabWidget>
+#include <array>
+#include <map>
+
+class QAbstractButton;
+class QAbstractItemModel;
+class QAction;
+class QPushButton;
+class QToolButton;
+
+namespace pw
+{
+
+class AuditPane;
+class CategoriesModel;
+class Desktop;
+class EntryPane;
+class GroupedListModel;
+class InternalUrlsModel;
+class LinksModel;
+class PagePane;
+class ReportList;
+class SummaryModel;
+
+// The eleven result tabs, in order.
+enum class ResultTab {
+    Audit,
+    InternalUrls,
+    Links,
+    Titles,
+    Descriptions,
+    Anchors,
+    Categories,
+    H1,
+    H2,
+    H3,
+    H4,
+};
+inline constexpr int kResultTabCount = 11;
+
+// The tab control with the result lists, their panes and their buttons. The three big lists
+// read the crawl's record lists; the grouped lists and the summary show the last refresh.
+class ResultTabs : public QTabWidget
+{
+    Q_OBJECT
+
+  public:
+    ResultTabs(const InternalUrlList &pages, const FoundLinkList &links,
+               const CategoryList &categories, Desktop &desktop, QWidget *parent = nullptr);
+
+    InternalUrlsModel *internalUrlsModel() const { return m_internalUrls; }
+    LinksModel *linksModel() const { return m_links; }
+    CategoriesModel *categoriesModel() const { return m_categories; }
+    SummaryModel *summaryModel() const { return m_summary; }
+    // The model of a grouped tab (Titles, Descriptions, Anchors, H1 to H4), else null.
+    GroupedListModel *groupedModel(ResultTab tab) const;
+    AuditPane *auditPane() const { return m_auditPane; }
+    // The main list of a tab; the summary list for the audit tab.
+    ReportList *list(ResultTab tab) const { return m_lists[size_t(tab)]; }
+    ResultTab currentTab() const { return ResultTab(currentIndex()); }
+
+    QAbstractButton *findButton(ResultTab tab) const { return m_findButtons[size_t(tab)]; }
+    // The button of an export (Sitemap, lists, Backlinks; the two "with URLs" exports are
+    // the drop-down items of the Titles and Descriptions buttons).
+    QAbstractButton *exportButton(ExportKind kind) const;
+    QAction *withUrlsItem(ExportKind kind) const;
+    QPushButton *checkStatusButton() const { return m_checkStatus; }
+    QPushButton *exportReportButton() const { return m_exportReport; }
+    QPushButton *auditMessagesButton() const { return m_auditMessages; }
+    EntryPane *linksPane() const { return m_linksPane; }
+
+    // Shows what a refresh produced: the grouped lists, the summary values and the link list
+    // (rebuilt by the refresh); the audit lines are the caller's.
+    void showSnapshot(const ResultSnapshot &snapshot);
+
+  Q_SIGNALS:
+    void exportRequested(ExportKind kind);
+    void findRequested();
+
+  private:
+    QWidget *buildAuditTab(Desktop &desktop);
+    QWidget *buildListTab(ResultTab tab, QAbstractItemModel *model, const QList<int> &widths,
+                          QWidget *pane);
+    void addExportButton(ResultTab tab, ExportKind kind, const char *caption);
+    void addWithUrlsItem(ExportKind listKind, ExportKind kind, const char *caption);
+    QWidget *buttonBar(ResultTab tab);
+
+    InternalUrlsModel *m_internalUrls = nullptr;
+    LinksModel *m_links = nullptr;
+    CategoriesModel *m_categories = nullptr;
+    SummaryModel *m_summary = nullptr;
+    std::array<GroupedListModel *, kResultTabCount> m_grouped{};
+    std::array<ReportList *, kResultTabCount> m_lists{};
+    std::array<QAbstractButton *, kResultTabCount> m_findButtons{};
+    std::array<QWidget *, kResultTabCount> m_buttonBars{};
+    std::map<ExportKind, QAbstractButton *> m_exportButtons;
+    std::map<ExportKind, QAction *> m_withUrlsItems;
+    AuditPane *m_auditPane = nullptr;
+    PagePane *m_pagePane = nullptr;
+    EntryPane *m_linksPane = nullptr;
+    QPushButton *m_checkStatus = nullptr;
+    QPushButton *m_exportReport = nullptr;
+    QPushButton *m_auditMessages = nullptr;
+};
+
+} // namespace pw

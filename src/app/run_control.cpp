@@ -1,0 +1,353 @@
+#include "run_control.h"
+
+#include "app_environment.h"
+#include "audit_pane.h"
+#include "crawl_launcher.h"
+#include "crawl_records.h"
+#include "desktop.h"
+#include "detail_panes.h"
+#include "gui_crawl_observer.h"
+#include "history/url_history.h"
+#include "models/categories_model.h"
+#include "models/internal_urls_model.h"
+#include "models/links_model.h"
+#include "option_rows.h"
+#include "refresh_controller.h"
+#include "result_tabs.h"
+#include "settings/settings.h"
+#include "status_panels.h"
+#include "store/project_store.h"
+#include "store/store_files.h"
+#include "ui_text.h"
+#include "url_row.h"
+#include "version.h"
+#include "window_caption.h"
+#include "window_parts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QThread>
+#include <QToolButton>
+
+namespace pw
+{
+
+RunControl::RunControl(WindowParts &parts, QObject *parent) : QObject(parent), m_parts(parts)
+{
+    m_observer = new GuiCrawlObserver(this);
+    connect(m_observer, &GuiCrawlObserver::runClockStarted, this, &RunControl::runClockStarted);
+    connect(m_observer, &GuiCrawlObserver::runClockStopped, this, &RunControl::runClockStopped);
+    connect(m_observer, &GuiCrawlObserver::progress, this, &RunControl::showProgress);
+    connect(m_observer, &GuiCrawlObserver::storeErrorRaised, this, &RunControl::showStoreError);
+    connect(m_observer, &GuiCrawlObserver::crawlCompleted, this, &RunControl::IslemTamam);
+    connect(m_observer, &GuiCrawlObserver::crawlFailed, this, &RunControl::CollectorTerminate);
+    m_elapsedTimer.setInterval(1000);
+    connect(&m_elapsedTimer, &QTimer::timeout, this, &RunControl::TimerElapsedTimer);
+}
+
+RunControl::~RunControl()
+{
+    shutDown();
+}
+
+void RunControl::setLinkTypeWords(const QString &internal, const QString &external)
+{
+    m_options.internalWord = internal;
+    m_options.externalWord = external;
+}
+
+void RunControl::startButtonClicked()
+{
+    // A disabled button (while stopping, or while the status codes are checked) takes no
+    // clicks, and neither does Enter in the URL box.
+    if (!m_parts.urlRow->startButton()->isEnabled())
+        return;
+    if (m_state == State::Idle)
+        start();
+    else if (m_state == State::Running)
+        stop();
+}
+
+void RunControl::start()
+{
+    UrlRow *urlRow = m_parts.urlRow;
+    const MainMenu &menu = m_parts.menu;
+    const HttpStack stack = menu.openSslV3->isChecked() ? HttpStack::V3 : HttpStack::V1;
+
+    const QString typed = urlRow->urlText().trimmed();
+    urlRow->setUrlText(typed);
+    if (typed.isEmpty()) {
+        m_parts.desktop->message(m_parts.window, MessageIcon::Warning, T("Warning"),
+                                 T("Please enter the URL!"));
+        urlRow->urlBox()->setFocus();
+        return;
+    }
+
+    const bool memory = menu.databaseMemory->isChecked();
+    m_parts.window->setWindowTitle(DatabaseCaption(m_workingFile, memory));
+    QString error;
+    if (!m_parts.store->openForCrawl(memory ? DatabaseLocation::Memory : DatabaseLocation::File,
+                                     m_parts.environment->templatePath, m_workingFile, &error)) {
+        m_parts.desktop->message(m_parts.window, MessageIcon::Information, productName(),
+                                 DatabaseOpenErrorMessage(error));
+        return;
+    }
+
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_cursorSet = true;
+    CrawlState &state = m_parts.records->state;
+    state.StopRequested = false;
+
+    const QString internalWord = m_options.internalWord;
+    const QString externalWord = m_options.externalWord;
+    m_options = CrawlOptions();
+    m_options.live = m_parts.records->live;
+    FillCrawlOptions(*m_parts.settings, &m_options);
+    m_options.httpStack = stack;
+    m_options.internalWord = internalWord;
+    m_options.externalWord = externalWord;
+
+    urlRow->startButton()->setText(T("STOP"));
+    m_state = State::Running;
+    setOptionRowsEnabled(false);
+
+    const QString url = PrepareTypedUrl(typed);
+    urlRow->setUrlText(url);
+    clearResults();
+
+    state.AdmittedCount = 0;
+    const quint64 limit = quint64(m_parts.scopeRow->pageLimit()->value());
+    state.PageLimit = limit;
+    m_options.pageLimit = limit;
+
+    m_parts.refresh->setRearming(true);
+    m_parts.refresh->refresh();
+
+    StatusPanels *status = m_parts.status;
+    for (int panel : {0, 1, 2})
+        status->clear(panel);
+    status->setLoading(url);
+
+    // The start URL is fetched once to follow a redirect; off the GUI thread, since it can
+    // take as long as the time-outs.
+    auto resolved = std::make_shared<QString>(url);
+    const CrawlOptions options = m_options;
+    const std::atomic<bool> &stop = state.StopRequested;
+    QThread *probe = QThread::create(
+        [resolved, options, &stop] { *resolved = ResolveStartUrl(*resolved, options, stop); });
+    m_probe = probe;
+    connect(probe, &QThread::finished, this, [this, probe, resolved] {
+        // After shutDown() waited for it, the probe is gone already.
+        if (probe != m_probe)
+            return;
+        probe->deleteLater();
+        m_probe = nullptr;
+        continueStart(*resolved);
+    });
+    probe->start();
+}
+
+void RunControl::continueStart(const QString &startUrl)
+{
+    UrlRow *urlRow = m_parts.urlRow;
+    if (!startUrl.isEmpty() && startUrl != urlRow->urlText())
+        urlRow->setUrlText(startUrl);
+    m_options.startUrl = urlRow->urlText();
+    m_options.scope =
+        m_parts.scopeRow->subdomainName()->isChecked() ? CrawlScope::Subdomain : CrawlScope::Domain;
+    urlRow->setHistory(HistoryEkle(m_parts.environment->settingsFolder, m_options.startUrl));
+    m_parts.settings->setStartUrl(m_options.startUrl);
+    launchCrawler();
+}
+
+void RunControl::launchCrawler()
+{
+    CrawlRecords &records = *m_parts.records;
+    QThread *collector = CreateCrawler(m_options, records.state, records.internalUrls,
+                                       records.categories, *m_parts.store, *m_observer);
+    if (!collector) {
+        CollectorTerminate(QStringLiteral("The crawler could not be started."));
+        return;
+    }
+    m_collector = collector;
+    m_collectorDone = false;
+    connect(collector, &QThread::finished, this, [this, collector] {
+        collector->deleteLater();
+        if (collector == m_collector)
+            collectorFinished();
+    });
+    collector->start();
+}
+
+void RunControl::stop()
+{
+    m_parts.records->state.StopRequested = true;
+    QToolButton *button = m_parts.urlRow->startButton();
+    button->setText(T("Stopping..."));
+    button->setEnabled(false);
+    m_state = State::Stopping;
+}
+
+void RunControl::setOptionRowsEnabled(bool enabled)
+{
+    m_parts.scopeRow->setEnabled(enabled);
+    m_parts.optionRows->setEnabled(enabled);
+}
+
+void RunControl::clearResults()
+{
+    CrawlRecords &records = *m_parts.records;
+    records.internalUrls.clear();
+    records.foundLinks.clear();
+    records.categories.clear();
+    ResultTabs *tabs = m_parts.tabs;
+    tabs->internalUrlsModel()->resetRows();
+    tabs->linksModel()->resetRows();
+    tabs->categoriesModel()->resetRows();
+    tabs->linksPane()->clear();
+}
+
+void RunControl::runClockStarted()
+{
+    m_runClock.start();
+    m_parts.status->setElapsedSeconds(0);
+    m_elapsedTimer.start();
+}
+
+void RunControl::runClockStopped()
+{
+    m_elapsedTimer.stop();
+    if (m_runClock.isValid())
+        m_parts.status->setElapsedSeconds(m_runClock.elapsed());
+}
+
+void RunControl::TimerElapsedTimer()
+{
+    m_parts.status->setElapsedSeconds(m_runClock.elapsed());
+}
+
+void RunControl::showProgress(const CrawlProgress &progress)
+{
+    StatusPanels *status = m_parts.status;
+    if (progress.total >= 0)
+        status->setTotal(progress.total);
+    if (progress.position >= 0) {
+        status->setPosition(progress.position, progress.listLength);
+        status->setLoading(progress.url);
+    }
+    ResultTabs *tabs = m_parts.tabs;
+    if (progress.pagesGrew)
+        tabs->internalUrlsModel()->syncRowCount();
+    if (progress.firstChangedRow >= 0)
+        tabs->internalUrlsModel()->rowsChanged(progress.firstChangedRow, progress.lastChangedRow);
+    if (progress.categoriesGrew)
+        tabs->categoriesModel()->syncRowCount();
+}
+
+void RunControl::showStoreError(const QString &errorText, bool boxed)
+{
+    if (m_closing)
+        return;
+    if (boxed)
+        m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("Error"),
+                                 StatementErrorMessage(errorText));
+    else
+        m_parts.desktop->message(m_parts.window, MessageIcon::Information, productName(),
+                                 StatementErrorMessage(errorText));
+}
+
+void RunControl::IslemTamam(bool beep)
+{
+    if (m_completing)
+        return;
+    m_completing = true;
+    m_completionBeep = beep;
+    m_refreshDone = false;
+    RefreshController *refresh = m_parts.refresh;
+    refresh->setRearming(false);
+    if (m_closing) {
+        m_refreshDone = true;
+        finishWhenDone();
+        return;
+    }
+    refresh->refresh([this] {
+        m_refreshDone = true;
+        finishWhenDone();
+    });
+    refresh->stopTimer();
+}
+
+void RunControl::collectorFinished()
+{
+    m_collectorDone = true;
+    finishWhenDone();
+}
+
+void RunControl::finishWhenDone()
+{
+    // The window is idle again once the last refresh is shown and the crawler thread is gone,
+    // so the next Start never overlaps the end of this crawl.
+    if (!m_completing || !m_refreshDone || !m_collectorDone)
+        return;
+    m_completing = false;
+    if (m_closing)
+        return;
+    if (m_completionBeep)
+        m_parts.desktop->beep();
+    QToolButton *button = m_parts.urlRow->startButton();
+    button->setText(T("Start"));
+    button->setEnabled(true);
+    m_state = State::Idle;
+    m_parts.status->setActivity(T("Completed"));
+    setOptionRowsEnabled(true);
+    m_parts.tabs->exportReportButton()->setEnabled(true);
+    if (m_parts.refresh->lastAuditEmpty())
+        m_parts.tabs->auditPane()->setPlainLine(T("No issues have been found."));
+    if (m_cursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_cursorSet = false;
+    }
+    const QString failure = std::exchange(m_failure, QString());
+    if (!failure.isEmpty())
+        m_parts.desktop->message(m_parts.window, MessageIcon::Error, QStringLiteral("ERROR"),
+                                 failure);
+    Q_EMIT completed();
+}
+
+void RunControl::CollectorTerminate(const QString &message)
+{
+    m_elapsedTimer.stop();
+    m_failure = message.isEmpty() ? QStringLiteral("The crawl ended through an error.") : message;
+    IslemTamam(false);
+}
+
+void RunControl::shutDown()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_parts.records->state.StopRequested = true;
+    m_elapsedTimer.stop();
+    if (m_probe) {
+        m_probe->wait();
+        delete m_probe;
+        m_probe = nullptr;
+    }
+    if (m_collector && m_collector->isRunning()) {
+        // The crawler waits for some of its calls to run here; let them run until it ends.
+        QEventLoop loop;
+        connect(m_collector.data(), &QThread::finished, &loop, &QEventLoop::quit);
+        if (m_collector->isRunning())
+            loop.exec();
+    }
+    if (m_cursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_cursorSet = false;
+    }
+}
+
+} // namespace pw

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "crawl/records.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QThread;
+
+namespace pw
+{
+
+class GuiCrawlObserver;
+struct CrawlProgress;
+struct WindowParts;
+
+// Start and Stop of a crawl, its progress in the status bar, the elapsed time and its end.
+//
+//   Idle ("Start") --Start--> Running ("STOP") --Stop--> Stopping ("Stopping...", disabled)
+//   Running or Stopping --completion--> Idle
+//
+// Start fetches the start URL once to follow a redirect; that fetch runs on a worker thread,
+// so the window stays responsive for as long as the time-outs allow.
+class RunControl : public QObject
+{
+    Q_OBJECT
+
+  public:
+    enum class State { Idle, Starting, Running, Stopping };
+
+    RunControl(WindowParts &parts, QObject *parent = nullptr);
+    ~RunControl() override;
+
+    State state() const { return m_state; }
+    bool crawlRunning() const { return m_state != State::Idle; }
+    // The window's working database file, drawn when the window is first shown.
+    void setWorkingFile(const QString &path) { m_workingFile = path; }
+    QString workingFile() const { return m_workingFile; }
+    // The words stored as link types, translated once at window creation.
+    void setLinkTypeWords(const QString &internal, const QString &external);
+
+    // BitBtn1Click: Start when idle, Stop while running, nothing otherwise.
+    void startButtonClicked();
+    // Stops the crawl (if any) and waits for its thread, handing the crawler's waiting calls
+    // over meanwhile; for closing the window.
+    void shutDown();
+
+  Q_SIGNALS:
+    // The crawl ended and the window is idle again.
+    void completed();
+
+  private:
+    void start();
+    void stop();
+    void continueStart(const QString &startUrl);
+    void launchCrawler();
+    void setOptionRowsEnabled(bool enabled);
+    void clearResults();
+
+    // Crawl observer, on the GUI thread
+    void runClockStarted();
+    void runClockStopped();
+    void showProgress(const CrawlProgress &progress);
+    void showStoreError(const QString &errorText, bool boxed);
+    void IslemTamam(bool beep);
+    void CollectorTerminate(const QString &message);
+    void TimerElapsedTimer();
+    void collectorFinished();
+    void finishWhenDone();
+
+    WindowParts &m_parts;
+    State m_state = State::Idle;
+    CrawlOptions m_options;
+    QString m_workingFile;
+    GuiCrawlObserver *m_observer = nullptr;
+    QPointer<QThread> m_collector;
+    QThread *m_probe = nullptr;
+    QTimer m_elapsedTimer;
+    QElapsedTimer m_runClock;
+    bool m_cursorSet = false;
+    bool m_closing = false;
+    // Completion waits for its refresh and for the crawler thread's end.
+    bool m_completing = false;
+    bool m_completionBeep = false;
+    bool m_refreshDone = false;
+    bool m_collectorDone = true;
+    QString m_failure; // the error that ended the crawl, shown after completion
+};
+
+} // namespace pw

@@ -1,0 +1,77 @@
+#include "status_panels.h"
+
+#include "ui_text.h"
+
+#include <QStatusBar>
+#include <cmath>
+
+namespace pw
+{
+
+StatusPanels::StatusPanels(QStatusBar *bar)
+{
+    // Design widths 200, 100, 100; the last panel takes the rest, for long URLs.
+    const std::array<int, 3> widths = {200, 100, 100};
+    for (size_t i = 0; i < m_panels.size(); ++i) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("statusPanel%1").arg(i));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        if (i < widths.size()) {
+            label->setFixedWidth(widths[i]);
+            bar->addWidget(label);
+        } else {
+            // A long URL must not widen the window.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            label->setMinimumWidth(50);
+            bar->addWidget(label, 1);
+        }
+        if (i == 1 || i == 2)
+            label->setAlignment(Qt::AlignCenter);
+        m_panels[i] = label;
+    }
+}
+
+void StatusPanels::setTotal(qint64 admitted)
+{
+    m_panels[0]->setText(TFormat("Total URLs: %s", QString::number(admitted)));
+}
+
+void StatusPanels::setPosition(qint64 position, qint64 total)
+{
+    m_panels[1]->setText(QString::number(position) + QStringLiteral(" / ") +
+                         QString::number(total));
+}
+
+void StatusPanels::setElapsedSeconds(qint64 milliseconds)
+{
+    m_panels[2]->setText(TFormat("Time: %s sec", ElapsedSecondsText(milliseconds)));
+}
+
+void StatusPanels::setLoading(const QString &url)
+{
+    m_panels[3]->setText(TFormat("Loading: %s", url));
+}
+
+void StatusPanels::setActivity(const QString &text)
+{
+    m_panels[3]->setText(text);
+}
+
+void StatusPanels::clear(int panel)
+{
+    m_panels[size_t(panel)]->clear();
+}
+
+QString StatusPanels::text(int panel) const
+{
+    return m_panels[size_t(panel)]->text();
+}
+
+QString ElapsedSecondsText(qint64 milliseconds)
+{
+    return QString::number(std::llround(double(milliseconds) / 1000.0));
+}
+
+} // namespace pw
