@@ -6,9 +6,8 @@ namespace pw
 {
 
 // Wiring point: the crawl engine (TCollector, the start URL's clean-up and probe, the first
-// folder of a URL) and the status probe are not part of this build yet. Until they are, Start
-// reports that the crawler could not be started, a loaded project lists no categories, and the
-// status check says it is not available.
+// folder of a URL) is not part of this build yet. Until it is, Start reports that the crawler
+// could not be started, and a loaded project lists no categories.
 
 QString PrepareTypedUrl(const QString &typed)
 {
@@ -24,11 +23,6 @@ QThread *CreateCrawler(const CrawlOptions &, CrawlState &, InternalUrlList &, Ca
                        ProjectStore &, CrawlObserver &)
 {
     return nullptr;
-}
-
-StatusProbe StatusProbeFor(const CrawlOptions &)
-{
-    return {};
 }
 
 void AddCategoriesOf(const std::vector<TInternalUrl> &, CategoryList &) {}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "crawl/records.h"
-#include "statuscheck/response_code_checker.h"
 
 #include <QString>
 #include <atomic>
@@ -29,9 +28,6 @@ QString ResolveStartUrl(const QString &url, const CrawlOptions &options,
 // is processed or the stop flag is set.
 QThread *CreateCrawler(const CrawlOptions &options, CrawlState &state, InternalUrlList &urls,
                        CategoryList &categories, ProjectStore &store, CrawlObserver &observer);
-
-// One status request with the crawl's stack, time-outs, user agent and certificate rule.
-StatusProbe StatusProbeFor(const CrawlOptions &options);
 
 // Categories of a loaded project: the first folder of each page URL, in page order.
 void AddCategoriesOf(const std::vector<TInternalUrl> &pages, CategoryList &categories);

@@ -1,6 +1,5 @@
 #include "status_check_control.h"
 
-#include "crawl_launcher.h"
 #include "crawl_records.h"
 #include "desktop.h"
 #include "models/links_model.h"
@@ -10,6 +9,7 @@
 #include "settings/settings.h"
 #include "status_panels.h"
 #include "statuscheck/response_code_checker.h"
+#include "statuscheck/status_probe.h"
 #include "ui_text.h"
 #include "url_row.h"
 #include "window_parts.h"
@@ -68,16 +68,10 @@ void StatusCheckControl::startCheck()
         return;
     CrawlOptions options;
     FillCrawlOptions(*m_parts.settings, &options);
-    StatusProbe probe = StatusProbeFor(options);
-    if (!probe) {
-        m_parts.desktop->message(m_parts.window, MessageIcon::Warning, T("Warning"),
-                                 QStringLiteral("Status checks are not available."));
-        return;
-    }
     CrawlRecords &records = *m_parts.records;
     m_checker.reset();
     m_checker = std::make_unique<TResponseCodeChecker>(records.foundLinks, records.state,
-                                                       std::move(probe), *this);
+                                                       ChosenStackProbe(options), *this);
     m_checker->start();
 }
 
