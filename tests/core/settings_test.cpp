@@ -1,3 +1,4 @@
+#include "fetch/user_agents.h"
 #include "settings/settings.h"
 #include "settings/settings_folder.h"
 
@@ -48,7 +49,7 @@ TEST_F(SettingsTest, AbsentFileGivesEveryDefault)
     EXPECT_FALSE(settings.removeQueryString()); // kept, although the menu item starts checked
     EXPECT_EQ(settings.connectionTimeout(), "10000");
     EXPECT_EQ(settings.responseTimeout(), "10000");
-    EXPECT_EQ(settings.agent(), BuiltInAgents().at(1));
+    EXPECT_EQ(settings.agent(), DefaultUserAgent());
     EXPECT_EQ(settings.ignoreExtensions(), DefaultIgnoreExtensions());
     EXPECT_EQ(settings.ignoreUrls(), DefaultIgnoreUrls());
     EXPECT_EQ(settings.pageLimit(), 100);
@@ -70,12 +71,11 @@ TEST_F(SettingsTest, AbsentFileGivesEveryDefault)
     EXPECT_EQ(options.pageLimit, 100u);
     EXPECT_EQ(options.connectionTimeoutMs, 10000);
     EXPECT_EQ(options.responseTimeoutMs, 10000);
-    EXPECT_EQ(options.userAgent, BuiltInAgents().at(1));
+    EXPECT_EQ(options.userAgent, DefaultUserAgent());
     EXPECT_EQ(options.ignoreExtensions, DefaultIgnoreExtensions());
     EXPECT_EQ(options.ignoreUrlMasks, DefaultIgnoreUrls());
     EXPECT_FALSE(options.live->removeQueryString);
     EXPECT_TRUE(options.live->removeAnchors);
-    EXPECT_EQ(BuiltInAgents().size(), 7);
 }
 
 TEST_F(SettingsTest, EachKeyReadsByItsOwnRule)
@@ -117,7 +117,7 @@ TEST_F(SettingsTest, EachKeyReadsByItsOwnRule)
         {"StartURL=", [](auto &s) { return s.startUrl() == DefaultStartUrl(); }},
         {"StartURL=http://x.test/?a=b",
          [](auto &s) { return s.startUrl() == "http://x.test/?a=b"; }},
-        {"Agent=", [](auto &s) { return s.agent() == BuiltInAgents().at(1); }},
+        {"Agent=", [](auto &s) { return s.agent() == DefaultUserAgent(); }},
         {"WindowState=normal", [](auto &s) { return s.windowMaximized(); }},
         {"WindowState=Normal", [](auto &s) { return !s.windowMaximized(); }},
         {"Left=10", [](auto &s) { return !s.windowPosition().has_value(); }},

@@ -126,6 +126,9 @@ TEST_F(StoreTest, MissingTemplateIsAnOpenErrorAndCreatesNothing)
     EXPECT_TRUE(error.contains(QStringLiteral("unable to open database file")))
         << error.toStdString();
     EXPECT_EQ(DatabaseOpenErrorMessage(error), "Exception raised with message:\r\r" + error);
+    // No working file name: an error, not a temporary database.
+    EXPECT_FALSE(store.openForCrawl(DatabaseLocation::File, kTemplate, QString(), &error));
+    EXPECT_FALSE(store.isOpen());
 }
 
 TEST_F(StoreTest, ReadOnlyTemplateStillGivesAWritableWorkingFile)

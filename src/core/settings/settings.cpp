@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "fetch/user_agents.h"
 #include "history/text_lines.h"
 
 #include <QFile>
@@ -73,19 +74,7 @@ QString DefaultIgnoreExtensions()
 
 const QStringList &BuiltInAgents()
 {
-    static const QStringList agents = {
-        QStringLiteral("curl URI Client/1.0"),
-        QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, "
-                       "like Gecko) Chrome/100.0.4896.127 Safari/537.36"),
-        QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, "
-                       "like Gecko) Chrome/87.0.4280.88 Safari/537.36"),
-        QStringLiteral("Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) "
-                       "Chrome/41.0.2228.0 Safari/537.36"),
-        QStringLiteral("Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)"),
-        QStringLiteral("Mozilla/5.0 (compatible; bingbot/2.0; +http://www.bing.com/bingbot.htm)"),
-        QStringLiteral("Mozilla/5.0 (compatible; Yahoo! Slurp; "
-                       "http://help.yahoo.com/help/us/ysearch/slurp)"),
-    };
+    static const QStringList agents = BuiltInUserAgents();
     return agents;
 }
 
@@ -207,7 +196,7 @@ QString Settings::responseTimeout() const
 QString Settings::agent() const
 {
     const QString text = value(QStringLiteral("Agent"));
-    return text.isEmpty() ? BuiltInAgents().at(1) : text;
+    return text.isEmpty() ? DefaultUserAgent() : text;
 }
 
 QString Settings::ignoreExtensions() const

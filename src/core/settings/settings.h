@@ -17,7 +17,7 @@ namespace pw
 QString DefaultStartUrl();
 QString DefaultIgnoreUrls();
 QString DefaultIgnoreExtensions();
-// The seven entries of the user-agent list; the second is the default agent.
+// The seven entries of the user-agent list (those of the fetcher); the second is the default.
 const QStringList &BuiltInAgents();
 constexpr int kDefaultPageLimit = 100;
 constexpr int kMinPageLimit = 1;

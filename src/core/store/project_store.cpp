@@ -102,9 +102,10 @@ bool ProjectStore::openForCrawl(DatabaseLocation location, const QString &templa
     if (lock.reentered())
         return fail(error, kReentered);
     closeLocked(false);
-    m_workingFile = QFileInfo(workingFile).absoluteFilePath();
-    QFile::remove(m_workingFile);
-    if (location == DatabaseLocation::File) {
+    m_workingFile = workingFile.isEmpty() ? QString() : QFileInfo(workingFile).absoluteFilePath();
+    if (!m_workingFile.isEmpty())
+        QFile::remove(m_workingFile);
+    if (location == DatabaseLocation::File && !m_workingFile.isEmpty()) {
         // A failed copy is not reported here: the open below then fails on the missing file.
         QFile::copy(templatePath, m_workingFile);
         makeOwnerWritable(m_workingFile);
@@ -119,6 +120,8 @@ bool ProjectStore::loadProject(const QString &projectFile, const QString &workin
     if (lock.reentered())
         return fail(error, kReentered);
     closeLocked(false);
+    if (workingFile.isEmpty() || projectFile.isEmpty())
+        return fail(error, QStringLiteral("unable to open database file (no file name)"));
     m_workingFile = QFileInfo(workingFile).absoluteFilePath();
     const QFileInfo source(projectFile);
     // Loading the working file onto itself must not delete it first.

@@ -41,6 +41,11 @@ bool SqliteConnection::open(const QString &path, OpenMode mode, QString *error)
     QByteArray name = path.toUtf8();
     switch (mode) {
     case OpenMode::ExistingFile:
+        // SQLite would make a temporary database of an empty name.
+        if (path.isEmpty()) {
+            setError(error, QStringLiteral("unable to open database file (no file name)"));
+            return false;
+        }
         break;
     case OpenMode::NewFile:
         flags |= SQLITE_OPEN_CREATE;
