@@ -291,9 +291,10 @@ TEST_F(StoreTest, CloseDeletesTheWorkingFileUnlessAskedToKeepIt)
     EXPECT_FALSE(QFile::exists(working()));
     store.close(); // a second close is harmless
 
-    // A crawl into the project file itself keeps it, with every row, and the store's later
-    // close leaves it alone.
+    // A crawl into the project file itself keeps it, with every row (a batch still open
+    // included), and the store's later close leaves it alone.
     ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    store.beginBatch();
     ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
     store.closeKeepingFile();
     store.close();

@@ -188,6 +188,9 @@ void ProjectStore::closeKeepingFile()
 
 void ProjectStore::closeLocked(bool deleteWorkingFile)
 {
+    // Closing would roll back a page batch still open; its rows are kept like any other.
+    if (m_connection.inTransaction())
+        m_connection.executeScript(QStringLiteral("COMMIT;"), nullptr);
     m_connection.close();
     m_batch = false;
     if (deleteWorkingFile && !m_workingFile.isEmpty())
