@@ -99,9 +99,10 @@ QString DocumentTitle(const QString &html)
 
 QString DocumentHeadings(const QString &tagName, const QString &html)
 {
+    const QByteArray name = AsciiLower(tagName).toUtf8();
     const HtmlDocument document(html);
     QStringList lines;
-    for (const HtmlElement &heading : document.elementsNamed(AsciiLower(tagName).toUtf8()))
+    for (const HtmlElement &heading : document.elementsNamed(name.constData()))
         lines += TrimBlanks(heading.renderedText());
     return JoinLines(lines);
 }

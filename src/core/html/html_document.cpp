@@ -1,6 +1,7 @@
 #include "html/html_document.h"
 
 #include <QByteArray>
+#include <climits>
 #include <cstring>
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
