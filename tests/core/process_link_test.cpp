@@ -317,3 +317,29 @@ TEST(ProcessLink, IgnoreMasksDropLinksAndAnInvalidMaskEndsTheCrawl)
     // Links dropped before the mask test never reach the invalid mask.
     EXPECT_FALSE(processor.ProcessLink("/x.pdf", "http://www.site.com", "", "", "", 1));
 }
+
+// Hrefs made of a million repeated steps resolve like short ones (each step used to be a copy of
+// the remaining text).
+TEST(ProcessLink, LongRepeatedStepsResolve)
+{
+    const QString page = "http://www.site.com/a/b/p.html";
+    const QString manyUp = QString("../").repeated(350000) + "x";
+    const QString manyRootUp = QString("/..").repeated(350000) + "/x";
+    const struct {
+        QString href;
+        QString base;
+        QString expected;
+    } cases[] = {
+        {manyUp, "", "http://www.site.com/x"},
+        {manyUp, "http://other.com/b/", "http://other.com/x"},
+        {manyRootUp, "", "http://www.site.com/x"},
+        {manyRootUp, "http://other.com/b/", "http://other.com/x"},
+        {"http://" + QString(1 << 20, u'a') + ".com/", "",
+         "http://" + QString(1 << 20, u'a') + ".com"},
+    };
+    for (const auto &c : cases) {
+        const QString recorded = Recorded(kSite, c.href, page, c.base);
+        EXPECT_TRUE(recorded == c.expected)
+            << c.href.left(40).toStdString() << "... gave " << recorded.left(80).toStdString();
+    }
+}
