@@ -1,11 +1,14 @@
-#include "version.h"
+// pagewarden-cli: the headless front end. Everything happens in run().
+#include "cli.h"
 
 #include <QCoreApplication>
+#include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("%s %s\n", qPrintable(pw::productName()), qPrintable(pw::productVersion()));
-    return 0;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return pw::cli::run(app.arguments().mid(1), out, err);
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace pw::cli
+{
+
+// The arguments of "pagewarden-cli crawl", as typed.
+struct CrawlArgs {
+    QString start;
+    QString settingsFile;                               // empty: the settings folder's settings.ini
+    std::vector<std::pair<QString, QString>> overrides; // --set KEY=VALUE, in order
+    QString dbFile;                                     // empty: DatabaseLocation rules
+    bool quiet = false;
+    bool help = false;
+};
+
+// The keys of section "Settings" that --set may override.
+const QStringList &OverridableKeys();
+
+// Parses the words after "crawl". On a usage error returns false and says why in *error.
+bool ParseCrawlArgs(const QStringList &words, CrawlArgs *args, QString *error);
+
+} // namespace pw::cli

@@ -1,0 +1,102 @@
+#include "crawl_command.h"
+
+#include "cli.h"
+#include "crawl/collector.h"
+#include "crawl/link_text.h"
+#include "crawl/start_url.h"
+#include "crawl_args.h"
+#include "crawl_progress.h"
+#include "crawl_settings.h"
+#include "stop_signals.h"
+#include "store/project_store.h"
+#include "store/store_files.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <unistd.h>
+
+namespace pw::cli
+{
+
+namespace
+{
+
+bool IsTerminal(QTextStream &stream)
+{
+    const auto *file = qobject_cast<QFile *>(stream.device());
+    return file && file->handle() >= 0 && isatty(file->handle());
+}
+
+int Fail(QTextStream &err, const QString &message)
+{
+    err << ConsoleText(message) << '\n';
+    err.flush();
+    return ExitFailed;
+}
+
+} // namespace
+
+int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    CrawlArgs args;
+    QString error;
+    if (!ParseCrawlArgs(words, &args, &error)) {
+        err << "pagewarden-cli crawl: " << error << '\n' << CrawlUsage();
+        err.flush();
+        return ExitUsage;
+    }
+    if (args.help) {
+        out << CrawlHelp();
+        out.flush();
+        return ExitOk;
+    }
+
+    CrawlSetup setup;
+    if (!LoadCrawlSetup(args, &setup, &error))
+        return Fail(err, error);
+    CrawlOptions &options = setup.options;
+    if (TrimLow(args.start).isEmpty())
+        return Fail(err, QStringLiteral("Please enter the URL!"));
+
+    ProjectStore store;
+    const bool keepFile = !args.dbFile.isEmpty();
+    const QString workingFile = keepFile ? args.dbFile : DrawWorkingFileName(setup.settingsFolder);
+    if (!store.openForCrawl(keepFile ? DatabaseLocation::File : setup.databaseLocation,
+                            DefaultTemplatePath(), workingFile, &error))
+        return Fail(err, DatabaseOpenErrorMessage(error));
+
+    CrawlState state;
+    state.PageLimit.store(options.pageLimit);
+    // From here on a signal stops the crawl instead of ending the program; a stop during the
+    // probe ends the crawl at its first check.
+    StopOnSignals stopOnSignals(state.StopRequested);
+    const PageFetcher fetcher = DefaultPageFetcher(options);
+    options.startUrl =
+        ProbeStartUrl(PrepareStartUrl(args.start), fetcher, state.StopRequested).startUrl;
+
+    InternalUrlList urls;
+    CategoryList categories;
+    CrawlProgress progress(err, args.quiet, IsTerminal(err));
+    TCollector collector(options, state, urls, categories, store, progress);
+    collector.start();
+    while (!collector.wait(QDeadlineTimer(progress.DrawIntervalMs())))
+        progress.Draw();
+    progress.Finish();
+
+    out << QStringLiteral("pages: %1 of %2 admitted, links: %3, elapsed: %4 s")
+               .arg(collector.storedPageCount())
+               .arg(urls.size())
+               .arg(collector.linkRowCount())
+               .arg(progress.ElapsedSeconds(), 0, 'f', 1)
+        << '\n';
+    out.flush();
+    if (keepFile)
+        store.closeKeepingFile();
+    else
+        store.close();
+    if (progress.Failed())
+        return Fail(err, progress.FailureMessage());
+    return ExitOk;
+}
+
+} // namespace pw::cli

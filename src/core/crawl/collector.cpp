@@ -1,0 +1,224 @@
+#include "crawl/collector.h"
+
+#include "crawl/collect_links.h"
+#include "crawl/link_text.h"
+#include "crawl/url_rules.h"
+#include "html/entities.h"
+#include "html/markup.h"
+#include "store/project_store.h"
+#include "store/store_page.h"
+
+#include <QLocale>
+
+namespace pw
+{
+
+namespace
+{
+
+const QString kInsertQueuedPage = QStringLiteral("insert into PAGES (URL,DEEP) values (?,?);");
+const QString kInsertLink =
+    QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR) values (?,?,?,?,?);");
+
+// Seconds with one decimal, rounded half up, with the user's decimal separator ("0.0").
+QString FormatLoadTime(qint64 elapsedMs)
+{
+    const qint64 tenths = (qMax<qint64>(elapsedMs, 0) + 50) / 100;
+    return QString::number(tenths / 10) + QLocale().decimalPoint() + QString::number(tenths % 10);
+}
+
+// Commits a page's writes when the page is left, whichever way.
+class PageBatch
+{
+  public:
+    PageBatch(ProjectStore &store, CrawlObserver &observer) : m_store(store), m_observer(observer)
+    {
+        m_store.beginBatch();
+    }
+    ~PageBatch()
+    {
+        QString error;
+        if (!m_store.commitBatch(&error))
+            m_observer.StoreError(error, false);
+    }
+    PageBatch(const PageBatch &) = delete;
+    PageBatch &operator=(const PageBatch &) = delete;
+
+  private:
+    ProjectStore &m_store;
+    CrawlObserver &m_observer;
+};
+
+} // namespace
+
+QString FirstFolder(const QString &url)
+{
+    const QString rest = StripScheme(url);
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {};
+    const qsizetype next = rest.indexOf(QLatin1Char('/'), slash + 1);
+    if (next < 0)
+        return {};
+    return rest.mid(slash + 1, next - slash - 1);
+}
+
+TCollector::TCollector(const CrawlOptions &options, CrawlState &state, InternalUrlList &urls,
+                       CategoryList &categories, ProjectStore &store, CrawlObserver &observer)
+    : m_options(options), m_state(state), m_urls(urls), m_categories(categories), m_store(store),
+      m_observer(observer), m_fetcher(DefaultPageFetcher(options))
+{
+}
+
+TCollector::~TCollector()
+{
+    wait();
+}
+
+void TCollector::setFetcher(PageFetcher fetcher)
+{
+    m_fetcher = std::move(fetcher);
+}
+
+void TCollector::Execute()
+{
+    m_observer.RunClockStart();
+    QString error;
+    bool completed = false;
+    try {
+        completed = CollectNow(&error);
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    m_observer.RunClockStop();
+    if (!completed)
+        m_observer.CrawlFailed(error);
+}
+
+bool TCollector::Process(const QString &href, const QString &pageUrl, const QString &followType,
+                         const QString &anchorText, const QString &baseHref, qint32 depth,
+                         QString *error)
+{
+    const std::optional<InvalidMask> invalid =
+        m_links->ProcessLink(href, pageUrl, followType, anchorText, baseHref, depth);
+    if (!invalid)
+        return true;
+    *error = invalid->message();
+    return false;
+}
+
+bool TCollector::CollectNow(QString *error)
+{
+    // The ignore masks live as long as the loop, as IgnoreURLS does.
+    const LinkProcessor links(m_options, *this);
+    m_links = &links;
+    const bool completed = CrawlPages(error);
+    m_links = nullptr;
+    if (completed)
+        m_observer.CrawlCompleted(true);
+    return completed;
+}
+
+bool TCollector::CrawlPages(QString *error)
+{
+    qint32 depth = 0;
+    {
+        PageBatch batch(m_store, m_observer);
+        if (!Process(m_options.startUrl, {}, {}, {}, {}, 0, error))
+            return false;
+    }
+    PagePrefetcher prefetcher(m_fetcher, m_state.StopRequested);
+    const CrawlLiveFlags &live = *m_options.live;
+    qint64 index = 0;
+    while (index < m_urls.size()) {
+        m_observer.ProgressTotal(m_urls.size());
+        if (m_state.StopRequested.load())
+            break;
+        const TInternalUrl entry = m_urls.at(index);
+        const QString &url = entry.FPage;
+        m_observer.ProgressPage(index + 1, m_urls.size(), url);
+        LoadedPage page = prefetcher.Take(index, url);
+        if (m_state.StopRequested.load())
+            break; // the page keeps only its admission data
+        if (index + 1 < m_urls.size())
+            prefetcher.Request(index + 1, m_urls.at(index + 1).FPage);
+
+        const FetchResult &fetch = page.fetch;
+        const QString loadTime = FormatLoadTime(page.elapsedMs);
+        const bool counted = fetch.statusCode == 200 && live.displayWordCount.load();
+        const qint32 words = counted ? page.words : 0;
+        m_urls.update(index, [&](TInternalUrl &e) {
+            e.FContentHash = page.contentHash;
+            e.FTime = loadTime;
+            e.FResponse = QString::number(fetch.statusCode);
+            e.FWords = counted ? words : -1;
+        });
+        m_observer.PageRowChanged(index);
+
+        PageBatch batch(m_store, m_observer);
+        StorePage(m_store, m_options, m_observer, url, fetch.body, QString::number(words),
+                  page.contentHash, loadTime, fetch.statusCode);
+        ++m_storedPages;
+        if (live.followRedirects.load() && !fetch.redirectTarget.isEmpty()) {
+            // The target is queued like a found link; the redirect's own body is not scanned.
+            ++index;
+            if (!Process(fetch.redirectTarget, url, {}, {}, {}, depth, error))
+                return false;
+        } else {
+            depth = entry.FDeep + 1;
+            if (const auto invalid =
+                    CollectPageLinks(fetch.body, url, depth, *m_links, m_state.StopRequested)) {
+                *error = invalid->message();
+                return false;
+            }
+            m_observer.ProgressTotal(m_urls.size());
+            ++index;
+        }
+    }
+    prefetcher.Drain();
+    return true;
+}
+
+void TCollector::InternalListeyeEkle(const QString &url, qint32 depth)
+{
+    if (url.isEmpty())
+        return;
+    if (m_state.AdmittedCount.load() >= m_state.PageLimit.load())
+        return;
+    TInternalUrl entry;
+    entry.FPage = url;
+    entry.FLength = QString::number(UrlLengthNoScheme(url));
+    entry.FDeep = depth;
+    if (m_urls.append(entry) < 0)
+        return; // already listed
+    m_state.AdmittedCount.fetch_add(1);
+    CategoryEkle(url);
+    m_observer.PageCountChanged();
+    QString error;
+    if (!m_store.executeInTransaction(kInsertQueuedPage, {url, QString::number(depth)}, &error))
+        m_observer.StoreError(error, false); // the entry stays and is still fetched
+}
+
+void TCollector::CategoryEkle(const QString &url)
+{
+    const QString folder = FirstFolder(url);
+    if (!folder.isEmpty() && m_categories.add(folder))
+        m_observer.CategoryCountChanged();
+}
+
+void TCollector::AddLinkRow(const QString &link, const QString &pageUrl, const QString &followType,
+                            const QString &anchorText, const QString &typeWord)
+{
+    if (link.isEmpty())
+        return;
+    const QString anchor = m_options.live->stripHtmlMarkup.load()
+                               ? HtmlDecode(TrimLow(RemoveTags(anchorText)).toString())
+                               : anchorText;
+    QString error;
+    if (m_store.execute(kInsertLink, {pageUrl, link, followType, typeWord, anchor}, &error))
+        ++m_linkRows;
+    else
+        m_observer.StoreError(error, true);
+}
+
+} // namespace pw

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "crawl/crawl_observer.h"
+#include "crawl/link_sink.h"
+#include "crawl/page_loader.h"
+#include "crawl/process_link.h"
+#include "crawl/records.h"
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+
+namespace pw
+{
+
+class ProjectStore;
+
+// The first-level folder of a URL: "blog" for the paths /blog/post and /blog/, none for /blog.
+QString FirstFolder(const QString &url);
+
+// The crawler: walks one site breadth first from the start URL, admits internal URLs into the
+// page list up to the page limit, and writes PAGES, LINKS and TAGS rows. Runs on its own thread
+// (start()) or on the caller's (Execute()); reports through the observer. The lists, the state
+// and the store belong to the caller and must outlive the crawl.
+class TCollector : public QThread, private LinkSink
+{
+  public:
+    TCollector(const CrawlOptions &options, CrawlState &state, InternalUrlList &urls,
+               CategoryList &categories, ProjectStore &store, CrawlObserver &observer);
+    ~TCollector() override;
+
+    // Replaces how a page is fetched (by default FetchPage with the crawl's options).
+    void setFetcher(PageFetcher fetcher);
+
+    // The thread body: run clock, crawl loop, completion (or the failure that ended the crawl).
+    void Execute();
+
+    // LINKS rows written and pages fetched and stored, for summaries.
+    qint64 linkRowCount() const { return m_linkRows; }
+    qint64 storedPageCount() const { return m_storedPages; }
+
+  protected:
+    void run() override { Execute(); }
+
+  private:
+    // The crawl loop. False when an error ended it; *error says which.
+    bool CollectNow(QString *error);
+    bool CrawlPages(QString *error);
+    // One found URL through the URL rules, with this crawler as the link sink.
+    bool Process(const QString &href, const QString &pageUrl, const QString &followType,
+                 const QString &anchorText, const QString &baseHref, qint32 depth, QString *error);
+
+    void InternalListeyeEkle(const QString &url, qint32 depth) override;
+    void AddLinkRow(const QString &link, const QString &pageUrl, const QString &followType,
+                    const QString &anchorText, const QString &typeWord) override;
+    void CategoryEkle(const QString &url);
+
+    CrawlOptions m_options;
+    CrawlState &m_state;
+    InternalUrlList &m_urls;
+    CategoryList &m_categories;
+    ProjectStore &m_store;
+    CrawlObserver &m_observer;
+    PageFetcher m_fetcher;
+    // The URL rules with the crawl's ignore masks (its IgnoreURLS): set while CollectNow runs.
+    const LinkProcessor *m_links = nullptr;
+    std::atomic<qint64> m_linkRows{0};
+    std::atomic<qint64> m_storedPages{0};
+};
+
+} // namespace pw

@@ -1,0 +1,58 @@
+#include "store/store_page.h"
+
+#include "crawl/crawl_observer.h"
+#include "crawl/page_fields.h"
+#include "crawl/records.h"
+#include "store/project_store.h"
+
+namespace pw
+{
+
+namespace
+{
+
+const QString kFindPage = QStringLiteral("SELECT * FROM PAGES where URL=?;");
+const QString kUpdatePage =
+    QStringLiteral("update PAGES SET TITLE=?, DESCRIPTION=?, H1TAG=?, WORDCOUNT=?, CONTENTHASH=?, "
+                   "STATUSCODE=?, LOADTIME=? where URL=?;");
+const QString kInsertPage =
+    QStringLiteral("insert into PAGES (URL,TITLE,DESCRIPTION,H1TAG,WORDCOUNT,CONTENTHASH,"
+                   "STATUSCODE,LOADTIME) values (?,?,?,?,?,?,?,?);");
+const QString kInsertTag = QStringLiteral("insert into TAGS (URL,TAG,VALUE) values (?,?,?);");
+
+} // namespace
+
+void StorePage(ProjectStore &store, const CrawlOptions &options, CrawlObserver &observer,
+               const QString &url, const QString &html, const QString &wordCountText,
+               const QString &contentHash, const QString &loadTime, qint32 statusCode)
+{
+    const PageFields fields = ComputePageFields(html, options.live->stripHtmlMarkup.load());
+    const QString status = QString::number(statusCode);
+
+    QString error;
+    bool exists = false;
+    if (!store.hasRow(kFindPage, {url}, &exists, &error)) {
+        observer.StoreError(error, false);
+        // Admission queued the row before the page was fetched, so an update is the likely
+        // write; it touches nothing if the row is missing after all.
+        exists = true;
+    }
+    const bool written = exists
+                             ? store.execute(kUpdatePage,
+                                             {fields.title, fields.description, fields.h1Tag,
+                                              wordCountText, contentHash, status, loadTime, url},
+                                             &error)
+                             : store.execute(kInsertPage,
+                                             {url, fields.title, fields.description, fields.h1Tag,
+                                              wordCountText, contentHash, status, loadTime},
+                                             &error);
+    if (!written)
+        observer.StoreError(error, false);
+
+    for (const HeadingRow &row : fields.headingRows) {
+        if (!store.execute(kInsertTag, {url, row.tag, row.value}, &error))
+            observer.StoreError(error, false);
+    }
+}
+
+} // namespace pw
