@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 using namespace pw;
@@ -379,6 +380,73 @@ TEST(Collector, StripMarkupAndWordCountOptions)
         EXPECT_EQ(QueryRows(run.store, "SELECT ANCHOR FROM LINKS WHERE URL<>'';"),
                   (Rows{{c.anchor}}));
     }
+}
+
+TEST(Collector, MarkupFlagSwitchedWhilePagesAreLoadedAheadIsTheOneStored)
+{
+    LocalHttpServer site;
+    site.get("/", Respond(200, "<h1>Big <span>news</span></h1><a href=\"/x\">Go <b>now</b></a>"));
+    site.get("/x", Respond(200, "<h1>Small <span>news</span></h1>"));
+    site.start();
+
+    // The pages are loaded, and their fields computed, before they are stored; the flag is
+    // switched in between, right before the first page is stored.
+    CrawlRun run;
+    CrawlOptions options = run.options(site.url("/"));
+    options.live->stripHtmlMarkup = true;
+    run.observer.onRowChanged = [&](qint64 row) {
+        if (row == 0)
+            options.live->stripHtmlMarkup = false;
+    };
+    run.crawl(options);
+    EXPECT_EQ(QueryRows(run.store, "SELECT H1TAG FROM PAGES ORDER BY ID;"),
+              (Rows{{"Big <span>news</span>"}, {"Small <span>news</span>"}}));
+    EXPECT_EQ(QueryRows(run.store, "SELECT ANCHOR FROM LINKS WHERE URL<>'';"),
+              (Rows{{"Go <b>now</b>"}}));
+}
+
+TEST(Collector, FetchesOneAtATimeInAdmissionOrder)
+{
+    LocalHttpServer site;
+    std::string home;
+    for (int i = 0; i < 12; ++i)
+        home += "<a href=\"/p" + std::to_string(i) + "\">P</a>";
+    site.get("/", Respond(200, home));
+    site.get("/p.*", Respond(200, "<a href=\"/\">Home</a><p>text</p>"));
+    site.start();
+
+    CrawlRun run;
+    const CrawlOptions options = run.options(site.url("/"));
+    std::mutex mutex;
+    QStringList fetched;
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    const PageFetcher fetch = DefaultPageFetcher(options);
+    TCollector collector(options, run.state, run.urls, run.categories, run.store, run.observer);
+    collector.setFetcher([&](const QString &url, const std::atomic<bool> &stop) {
+        mostAtOnce = std::max(mostAtOnce.load(), ++running);
+        {
+            std::lock_guard lock(mutex);
+            fetched.append(url);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        FetchResult result = fetch(url, stop);
+        --running;
+        return result;
+    });
+    QString error;
+    ASSERT_TRUE(run.store.openForCrawl(DatabaseLocation::Memory, QString(),
+                                       run.dir.filePath(QStringLiteral("work.db")), &error));
+    run.state.PageLimit.store(options.pageLimit);
+    collector.start();
+    collector.wait();
+
+    QStringList admitted;
+    for (const TInternalUrl &entry : run.urls.snapshot())
+        admitted.append(entry.FPage);
+    EXPECT_EQ(admitted.size(), 13);
+    EXPECT_EQ(fetched, admitted);
+    EXPECT_EQ(mostAtOnce.load(), 1);
 }
 
 TEST(Collector, ScopeDecidesWhichHostsAreInternal)

@@ -32,8 +32,8 @@ Rows QueryRows(ProjectStore &store, const QString &sql);
 Rows QueryFileRows(const QString &dbPath, const QString &sql);
 
 // Records the observer calls in order ("RunClockStart", "CrawlCompleted(1)", "StoreError(1,
-// text)", ...) except the progress and view updates, which only count. onPage runs at each
-// ProgressPage.
+// text)", ...) except the progress and view updates. onPage runs at each ProgressPage,
+// onRowChanged at each PageRowChanged (on the crawl thread, right before the page is stored).
 class RecordingObserver : public CrawlObserver
 {
   public:
@@ -41,7 +41,11 @@ class RecordingObserver : public CrawlObserver
     void RunClockStop() override { record(QStringLiteral("RunClockStop")); }
     void ProgressTotal(qint64) override {}
     void ProgressPage(qint64 position, qint64 listLength, const QString &url) override;
-    void PageRowChanged(qint64) override {}
+    void PageRowChanged(qint64 row) override
+    {
+        if (onRowChanged)
+            onRowChanged(row);
+    }
     void PageCountChanged() override {}
     void CategoryCountChanged() override {}
     void StoreError(const QString &errorText, bool boxed) override;
@@ -51,6 +55,7 @@ class RecordingObserver : public CrawlObserver
     QStringList calls() const;
     QStringList pagesLoaded() const;
     std::function<void(const QString &url)> onPage;
+    std::function<void(qint64 row)> onRowChanged;
 
   private:
     void record(const QString &call);

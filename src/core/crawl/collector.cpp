@@ -1,7 +1,7 @@
 #include "crawl/collector.h"
 
-#include "crawl/collect_links.h"
 #include "crawl/link_text.h"
+#include "crawl/process_link.h"
 #include "crawl/url_rules.h"
 #include "html/entities.h"
 #include "html/markup.h"
@@ -112,8 +112,11 @@ bool TCollector::CollectNow(QString *error)
     // The ignore masks live as long as the loop, as IgnoreURLS does.
     const LinkProcessor links(m_options, *this);
     m_links = &links;
+    struct Release {
+        const LinkProcessor *&links;
+        ~Release() { links = nullptr; }
+    } release{m_links};
     const bool completed = CrawlPages(error);
-    m_links = nullptr;
     if (completed)
         m_observer.CrawlCompleted(true);
     return completed;
@@ -127,7 +130,7 @@ bool TCollector::CrawlPages(QString *error)
         if (!Process(m_options.startUrl, {}, {}, {}, {}, 0, error))
             return false;
     }
-    PagePrefetcher prefetcher(m_fetcher, m_state.StopRequested);
+    PagePipeline pipeline(m_fetcher, m_options.live, m_state.StopRequested);
     const CrawlLiveFlags &live = *m_options.live;
     qint64 index = 0;
     while (index < m_urls.size()) {
@@ -137,11 +140,10 @@ bool TCollector::CrawlPages(QString *error)
         const TInternalUrl entry = m_urls.at(index);
         const QString &url = entry.FPage;
         m_observer.ProgressPage(index + 1, m_urls.size(), url);
-        LoadedPage page = prefetcher.Take(index, url);
+        LoadedPage page = pipeline.Take(index, url);
         if (m_state.StopRequested.load())
             break; // the page keeps only its admission data
-        if (index + 1 < m_urls.size())
-            prefetcher.Request(index + 1, m_urls.at(index + 1).FPage);
+        QueueAhead(pipeline, index);
 
         const FetchResult &fetch = page.fetch;
         const QString loadTime = FormatLoadTime(page.elapsedMs);
@@ -156,8 +158,12 @@ bool TCollector::CrawlPages(QString *error)
         m_observer.PageRowChanged(index);
 
         PageBatch batch(m_store, m_observer);
-        StorePage(m_store, m_options, m_observer, url, fetch.body, QString::number(words),
-                  page.contentHash, loadTime, fetch.statusCode);
+        // The fields were computed with the markup flag of that moment; a flag switched since
+        // then is the one StorePage reads.
+        if (page.fieldsStripped != live.stripHtmlMarkup.load())
+            page.fields = ComputePageFields(fetch.body, !page.fieldsStripped);
+        StorePage(m_store, m_observer, url, page.fields, QString::number(words), page.contentHash,
+                  loadTime, fetch.statusCode);
         ++m_storedPages;
         if (live.followRedirects.load() && !fetch.redirectTarget.isEmpty()) {
             // The target is queued like a found link; the redirect's own body is not scanned.
@@ -166,16 +172,39 @@ bool TCollector::CrawlPages(QString *error)
                 return false;
         } else {
             depth = entry.FDeep + 1;
-            if (const auto invalid =
-                    CollectPageLinks(fetch.body, url, depth, *m_links, m_state.StopRequested)) {
-                *error = invalid->message();
+            if (!ProcessPageLinks(page.links, url, depth, error))
                 return false;
-            }
             m_observer.ProgressTotal(m_urls.size());
+            QueueAhead(pipeline, index);
             ++index;
         }
     }
-    prefetcher.Drain();
+    return true;
+}
+
+void TCollector::QueueAhead(PagePipeline &pipeline, qint64 index)
+{
+    for (qint64 row = pipeline.NextRow(index); row >= 0 && row < m_urls.size();
+         row = pipeline.NextRow(index))
+        pipeline.Request(row, m_urls.at(row).FPage);
+}
+
+bool TCollector::ProcessPageLinks(const PageLinks &links, const QString &pageUrl, qint32 depth,
+                                  QString *error)
+{
+    // In the scanners' order: a elements (a stop ends these), then area elements.
+    for (const FoundLink &link : links.anchors) {
+        if (m_state.StopRequested.load())
+            break;
+        if (!Process(link.href, pageUrl, link.followType, link.anchorText, links.baseHref, depth,
+                     error))
+            return false;
+    }
+    for (const FoundLink &link : links.areas) {
+        if (!Process(link.href, pageUrl, link.followType, link.anchorText, links.baseHref, depth,
+                     error))
+            return false;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "crawl/crawl_observer.h"
 #include "crawl/link_sink.h"
 #include "crawl/page_loader.h"
+#include "crawl/page_pipeline.h"
 #include "crawl/process_link.h"
 #include "crawl/records.h"
 
@@ -47,6 +48,10 @@ class TCollector : public QThread, private LinkSink
     // The crawl loop. False when an error ended it; *error says which.
     bool CollectNow(QString *error);
     bool CrawlPages(QString *error);
+    // Queues the admitted pages after index for loading ahead, as far as the pipeline takes.
+    void QueueAhead(PagePipeline &pipeline, qint64 index);
+    bool ProcessPageLinks(const PageLinks &links, const QString &pageUrl, qint32 depth,
+                          QString *error);
     // One found URL through the URL rules, with this crawler as the link sink.
     bool Process(const QString &href, const QString &pageUrl, const QString &followType,
                  const QString &anchorText, const QString &baseHref, qint32 depth, QString *error);

@@ -1,6 +1,8 @@
 #include "crawl/page_loader.h"
 
-#include "crawl/page_fields.h"
+#include "crawl/anchor_scanner.h"
+#include "crawl/area_scanner.h"
+#include "crawl/base_href.h"
 #include "fetch/text_file.h"
 #include "html/readable_text.h"
 
@@ -17,95 +19,73 @@ PageFetcher DefaultPageFetcher(const CrawlOptions &options)
     };
 }
 
-LoadedPage LoadPage(const QString &url, const PageFetcher &fetcher, const std::atomic<bool> &stop)
+void ReadPage(LoadedPage &page, const QString &url, const PageFetcher &fetcher,
+              const std::atomic<bool> &stop)
 {
-    LoadedPage page;
     QElapsedTimer clock;
     clock.start();
     if (QFileInfo(url).isFile()) {
         // A file read has no status of its own; it is a page that was read in full.
+        page.fetch = FetchResult();
         page.fetch.body = ReadTextFile(url);
         page.fetch.statusCode = 200;
     } else {
         page.fetch = fetcher(url, stop);
     }
     page.elapsedMs = clock.elapsed();
-    if (!page.fetch.body.isEmpty() && !stop.load()) {
-        const QString text = CleanLines(GetReadableText(page.fetch.body));
-        page.contentHash = ContentHash(text);
-        page.words = CountWords(text);
-    }
-    return page;
 }
 
-PagePrefetcher::PagePrefetcher(PageFetcher fetcher, const std::atomic<bool> &stop)
-    : m_fetcher(std::move(fetcher)), m_stop(stop), m_thread([this] { Work(); })
+namespace
 {
+
+PageLinks ScanLinks(const QString &html, const std::atomic<bool> &stop)
+{
+    PageLinks links;
+    const PageHtml page(html); // lower-cased once for all three scanners
+    links.baseHref = BaseHref(page);
+    ScanAnchorLinks(page, &stop, [&](const FoundLink &link) {
+        links.anchors.push_back(link);
+        return true;
+    });
+    ScanAreaLinks(page, [&](const FoundLink &link) {
+        links.areas.push_back(link);
+        return true;
+    });
+    return links;
 }
 
-PagePrefetcher::~PagePrefetcher()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_quit = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
+} // namespace
 
-void PagePrefetcher::Request(qint64 row, const QString &url)
+void ComputePagePart(LoadedPage &page, PagePart part, const CrawlLiveFlags &live,
+                     const std::atomic<bool> &stop)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_pending)
-            return;
-        m_pending = true;
-        m_ready = false;
-        m_row = row;
-        m_url = url;
-    }
-    m_wake.notify_all();
-}
-
-LoadedPage PagePrefetcher::Take(qint64 row, const QString &url)
-{
-    {
-        std::unique_lock lock(m_mutex);
-        if (m_pending && m_row == row && m_url == url) {
-            m_wake.wait(lock, [this] { return m_ready; });
-            m_pending = false;
-            m_ready = false;
-            return std::move(m_page);
+    const QString &body = page.fetch.body;
+    switch (part) {
+    case PagePart::Text:
+        if (!body.isEmpty()) {
+            const QString text = CleanLines(GetReadableText(body));
+            page.contentHash = ContentHash(text);
+            page.words = CountWords(text);
         }
+        break;
+    case PagePart::Fields:
+        page.fieldsStripped = live.stripHtmlMarkup.load();
+        page.fields = ComputePageFields(body, page.fieldsStripped);
+        break;
+    case PagePart::Links:
+        page.links = ScanLinks(body, stop);
+        break;
     }
-    Drain();
-    return LoadPage(url, m_fetcher, m_stop);
 }
 
-void PagePrefetcher::Drain()
+LoadedPage LoadPage(const QString &url, const PageFetcher &fetcher, const CrawlLiveFlags &live,
+                    const std::atomic<bool> &stop)
 {
-    std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return !m_pending || m_ready; });
-    m_pending = false;
-    m_ready = false;
-    m_page = LoadedPage();
-}
-
-void PagePrefetcher::Work()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_quit || (m_pending && !m_ready); });
-        if (m_quit)
-            return;
-        const QString url = m_url;
-        lock.unlock();
-        LoadedPage page = LoadPage(url, m_fetcher, m_stop);
-        lock.lock();
-        m_page = std::move(page);
-        m_ready = true;
-        m_wake.notify_all();
-    }
+    LoadedPage page;
+    ReadPage(page, url, fetcher, stop);
+    for (int part = 0; part < kPagePartCount && !stop.load(); ++part)
+        ComputePagePart(page, PagePart(part), live, stop);
+    return page;
 }
 
 } // namespace pw

@@ -26,7 +26,14 @@ void StorePage(ProjectStore &store, const CrawlOptions &options, CrawlObserver &
                const QString &url, const QString &html, const QString &wordCountText,
                const QString &contentHash, const QString &loadTime, qint32 statusCode)
 {
-    const PageFields fields = ComputePageFields(html, options.live->stripHtmlMarkup.load());
+    StorePage(store, observer, url, ComputePageFields(html, options.live->stripHtmlMarkup.load()),
+              wordCountText, contentHash, loadTime, statusCode);
+}
+
+void StorePage(ProjectStore &store, CrawlObserver &observer, const QString &url,
+               const PageFields &fields, const QString &wordCountText, const QString &contentHash,
+               const QString &loadTime, qint32 statusCode)
+{
     const QString status = QString::number(statusCode);
 
     QString error;

@@ -8,6 +8,7 @@ namespace pw
 class CrawlObserver;
 class ProjectStore;
 struct CrawlOptions;
+struct PageFields;
 
 // Writes a fetched page: title, description, H1 text, word count, content hash, status and load
 // time into its PAGES row (updated when admission queued it, inserted otherwise), then one TAGS
@@ -16,5 +17,9 @@ struct CrawlOptions;
 void StorePage(ProjectStore &store, const CrawlOptions &options, CrawlObserver &observer,
                const QString &url, const QString &html, const QString &wordCountText,
                const QString &contentHash, const QString &loadTime, qint32 statusCode);
+// The same with the page's fields already computed from its HTML (ComputePageFields).
+void StorePage(ProjectStore &store, CrawlObserver &observer, const QString &url,
+               const PageFields &fields, const QString &wordCountText, const QString &contentHash,
+               const QString &loadTime, qint32 statusCode);
 
 } // namespace pw

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "crawl/page_loader.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace pw
+{
+
+// Loads the pages of a crawl ahead of the crawl thread, on a loading thread of its own, so that
+// the two cores share the work. Requests still leave one at a time and in admission order, and
+// what a page yields depends only on its URL, so the crawl stores what a sequential crawl stores.
+//
+// The work on a fetched page is split into parts (PagePart) that either thread may take: the
+// loading thread when it has no fetch to make, the crawl thread while it waits for that page.
+class PagePipeline
+{
+  public:
+    // At most this many pages are queued: the one the crawl thread takes next and those ahead.
+    static constexpr int kQueued = 3;
+
+    PagePipeline(PageFetcher fetcher, std::shared_ptr<const CrawlLiveFlags> live,
+                 const std::atomic<bool> &stop);
+    ~PagePipeline();
+    PagePipeline(const PagePipeline &) = delete;
+    PagePipeline &operator=(const PagePipeline &) = delete;
+
+    // The row that Request would queue next when the crawl thread is at row current, or -1
+    // while the queue is full.
+    qint64 NextRow(qint64 current) const;
+    // Queues a row for loading; rows are queued one after the other in order.
+    void Request(qint64 row, const QString &url);
+    // The page of that row, queued first if it is not. Works on its parts while it waits. When
+    // stop is set it returns as soon as nobody works on the page any more, unfinished.
+    LoadedPage Take(qint64 row, const QString &url);
+
+  private:
+    enum class FetchState { Waiting, Running, Done };
+    struct Slot {
+        qint64 row = 0;
+        QString url;
+        FetchState fetch = FetchState::Waiting;
+        int nextPart = 0;     // parts handed out so far
+        int partsRunning = 0; // parts being computed now
+        LoadedPage page;
+    };
+
+    // One step of work on the queue for the calling thread, run with the lock released: the
+    // next fetch when no fetch runs, else a part of the oldest fetched page. False when there is
+    // none. With onlyFront, only work on the front page is taken.
+    bool RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront);
+    void Work();
+
+    const PageFetcher m_fetcher;
+    const std::shared_ptr<const CrawlLiveFlags> m_live;
+    const std::atomic<bool> &m_stop;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Slot> m_slots; // queued rows, oldest first; references stay valid on push_back
+    bool m_fetchRunning = false;
+    bool m_quit = false;
+    std::thread m_thread;
+};
+
+} // namespace pw
