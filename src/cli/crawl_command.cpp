@@ -13,6 +13,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace pw::cli
@@ -21,10 +22,16 @@ namespace pw::cli
 namespace
 {
 
-bool IsTerminal(QTextStream &stream)
+// The width of the terminal that stream writes to, or 0 when it writes elsewhere.
+int TerminalColumns(QTextStream &stream)
 {
     const auto *file = qobject_cast<QFile *>(stream.device());
-    return file && file->handle() >= 0 && isatty(file->handle());
+    if (!file || file->handle() < 0 || !isatty(file->handle()))
+        return 0;
+    winsize size{};
+    if (ioctl(file->handle(), TIOCGWINSZ, &size) == 0 && size.ws_col > 10)
+        return size.ws_col;
+    return 80;
 }
 
 int Fail(QTextStream &err, const QString &message)
@@ -76,7 +83,7 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
 
     InternalUrlList urls;
     CategoryList categories;
-    CrawlProgress progress(err, args.quiet, IsTerminal(err));
+    CrawlProgress progress(err, args.quiet, TerminalColumns(err));
     TCollector collector(options, state, urls, categories, store, progress);
     collector.start();
     while (!collector.wait(QDeadlineTimer(progress.DrawIntervalMs())))

@@ -10,8 +10,8 @@ QString ConsoleText(QString text)
     return text;
 }
 
-CrawlProgress::CrawlProgress(QTextStream &err, bool quiet, bool terminal)
-    : m_err(err), m_quiet(quiet), m_terminal(terminal)
+CrawlProgress::CrawlProgress(QTextStream &err, bool quiet, int terminalColumns)
+    : m_err(err), m_quiet(quiet), m_columns(terminalColumns)
 {
 }
 
@@ -98,14 +98,17 @@ void CrawlProgress::Draw()
     const qint64 position = m_position.load();
     const double seconds = ElapsedSeconds();
     std::lock_guard lock(m_mutex);
-    const QString line = QStringLiteral("Total URLs: %1  %2 / %3  %4 s  Loading: %5")
+    QString line = QStringLiteral("Total URLs: %1  %2 / %3  %4 s  Loading: %5")
                              .arg(total)
                              .arg(position)
                              .arg(total)
                              .arg(seconds, 0, 'f', 0)
                              .arg(m_url);
-    if (m_terminal) {
-        // Carriage return and erase to the end of the line: one line redrawn in place.
+    if (m_columns > 0) {
+        // Carriage return and erase to the end of the line: one line redrawn in place. A line
+        // that wrapped could not be redrawn, so a long URL is cut at the terminal's edge.
+        if (line.size() >= m_columns)
+            line.truncate(m_columns - 1);
         m_err << "\r\x1b[K" << line;
         m_lineOpen = true;
     } else {

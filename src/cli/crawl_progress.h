@@ -17,7 +17,8 @@ namespace pw::cli
 class CrawlProgress : public CrawlObserver
 {
   public:
-    CrawlProgress(QTextStream &err, bool quiet, bool terminal);
+    // terminalColumns: the width of the terminal that err writes to, or 0 for no terminal.
+    CrawlProgress(QTextStream &err, bool quiet, int terminalColumns);
 
     void RunClockStart() override;
     void RunClockStop() override;
@@ -35,7 +36,7 @@ class CrawlProgress : public CrawlObserver
     // Ends a line left open by a terminal redraw.
     void Finish();
     // How often Draw should run: often on a terminal, every few seconds otherwise.
-    int DrawIntervalMs() const { return m_terminal ? 200 : 5000; }
+    int DrawIntervalMs() const { return m_columns > 0 ? 200 : 5000; }
 
     bool Completed() const { return m_completed.load(); }
     bool Failed() const { return m_failed.load(); }
@@ -48,7 +49,7 @@ class CrawlProgress : public CrawlObserver
 
     QTextStream &m_err;
     const bool m_quiet;
-    const bool m_terminal;
+    const int m_columns;
     mutable std::mutex m_mutex; // guards m_err, m_url, m_failure, m_clock, m_lineOpen
     QString m_url;
     QString m_failure;

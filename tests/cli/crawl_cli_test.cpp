@@ -231,7 +231,7 @@ TEST(CrawlCliProgress, OneLineRedrawnOnATerminalOrALinePerDraw)
     for (const bool terminal : {false, true}) {
         QString text;
         QTextStream err(&text);
-        cli::CrawlProgress progress(err, false, terminal);
+        cli::CrawlProgress progress(err, false, terminal ? 120 : 0);
         progress.RunClockStart();
         progress.ProgressPage(2, 5, "http://a.test/x");
         progress.Draw();
@@ -249,10 +249,16 @@ TEST(CrawlCliProgress, OneLineRedrawnOnATerminalOrALinePerDraw)
     }
     QString text;
     QTextStream err(&text);
-    cli::CrawlProgress quiet(err, true, false);
+    cli::CrawlProgress quiet(err, true, 0);
     quiet.ProgressPage(1, 1, "http://a.test/");
     quiet.Draw();
     EXPECT_EQ(text, "");
+
+    // On a narrow terminal the line is cut short of the edge, so it never wraps.
+    cli::CrawlProgress narrow(err, false, 30);
+    narrow.ProgressPage(1, 1, "http://a.test/a-very-long-path/of/a/page.html");
+    narrow.Draw();
+    EXPECT_EQ(text, "\r\x1b[KTotal URLs: 1  1 / 1  0 s  Lo");
 }
 
 // A real process, so that the signal reaches it the way Ctrl-C or a service manager sends it.
