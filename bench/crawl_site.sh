@@ -35,7 +35,8 @@ run() {
     # wget exits with 8 when some pages answered 404; the timing is what counts here.
     /usr/bin/time -f "%e %M" -o "$work/$name.time" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
         true
-    read -r secs peak_kb < "$work/$name.time"
+    # The last line: GNU time puts a note about a non-zero exit status before it.
+    read -r secs peak_kb < <(tail -n 1 "$work/$name.time")
 }
 report() { # NAME PAGES
     awk -v n="$1" -v p="$2" -v s="$secs" -v k="$peak_kb" \

@@ -164,13 +164,21 @@ bool HasIgnoredExtension(QStringView url, QStringView extensions)
     if (tested.isEmpty())
         return false;
     const QString lower = SimpleLower(tested);
-    QStringView rest = TrimLow(extensions);
+    const qsizetype firstDot = lower.indexOf(u'.');
+    if (firstDot < 0)
+        return false;
+    // "." followed by the word anywhere in the URL, tested at each dot: the crawl runs this for
+    // every link found, so no needle is built per word.
+    const QString words = SimpleLower(TrimLow(extensions));
+    QStringView rest(words);
     while (!rest.isEmpty()) {
         const qsizetype space = rest.indexOf(u' ');
         const QStringView word = space < 0 ? rest : rest.left(space);
         rest = space < 0 ? QStringView() : TrimLow(rest.sliced(space + 1));
-        if (lower.contains(u'.' + SimpleLower(word)))
-            return true;
+        for (qsizetype dot = firstDot; dot >= 0; dot = lower.indexOf(u'.', dot + 1)) {
+            if (QStringView(lower).sliced(dot + 1).startsWith(word))
+                return true;
+        }
     }
     return false;
 }
