@@ -28,19 +28,20 @@ sed 's/.*/url = "&"\noutput = "\/dev\/null"/' "$site/urls.txt" > "$curl_config"
 # Warm the page cache and nginx's open-file cache once, unmeasured.
 curl -s --compressed -K "$curl_config"
 
-# run NAME COMMAND...: runs it under GNU time; sets secs and peak_kb.
+# run NAME COMMAND...: runs it under GNU time; sets secs, peak_kb, user_s and sys_s.
 run() {
     local name=$1
     shift
     # wget exits with 8 when some pages answered 404; the timing is what counts here.
-    /usr/bin/time -f "%e %M" -o "$work/$name.time" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
+    /usr/bin/time -f "%e %M %U %S" -o "$work/$name.time" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
         true
     # The last line: GNU time puts a note about a non-zero exit status before it.
-    read -r secs peak_kb < <(tail -n 1 "$work/$name.time")
+    read -r secs peak_kb user_s sys_s < <(tail -n 1 "$work/$name.time")
 }
 report() { # NAME PAGES
-    awk -v n="$1" -v p="$2" -v s="$secs" -v k="$peak_kb" \
-        'BEGIN { printf "%-16s %7d pages %7.2f s %8.0f pages/s %7.1f MB peak\n", n, p, s, p / s, k / 1024 }'
+    awk -v n="$1" -v p="$2" -v s="$secs" -v k="$peak_kb" -v c="$user_s" -v y="$sys_s" \
+        'BEGIN { printf "%-17s %6d pages %6.2f s %6.0f pages/s %6.1f MB peak %6.3f ms CPU/page\n",
+                 n, p, s, p / s, k / 1024, (c + y) * 1000 / p }'
 }
 
 rm -rf "$work/wget"
