@@ -99,11 +99,11 @@ void CrawlProgress::Draw()
     const double seconds = ElapsedSeconds();
     std::lock_guard lock(m_mutex);
     QString line = QStringLiteral("Total URLs: %1  %2 / %3  %4 s  Loading: %5")
-                             .arg(total)
-                             .arg(position)
-                             .arg(total)
-                             .arg(seconds, 0, 'f', 0)
-                             .arg(m_url);
+                       .arg(total)
+                       .arg(position)
+                       .arg(total)
+                       .arg(seconds, 0, 'f', 0)
+                       .arg(m_url);
     if (m_columns > 0) {
         // Carriage return and erase to the end of the line: one line redrawn in place. A line
         // that wrapped could not be redrawn, so a long URL is cut at the terminal's edge.
