@@ -21,6 +21,14 @@ const QStringList &OverridableKeys()
         QStringLiteral("Agent"),
         QStringLiteral("VerifyCertificates"),
         QStringLiteral("DatabaseLocation"),
+        // the PDF report's header, footer and font
+        QStringLiteral("ReportHeader"),
+        QStringLiteral("ReportFooter"),
+        QStringLiteral("ReportFontName"),
+        QStringLiteral("ReportFontSize"),
+        QStringLiteral("ReportFontColor"),
+        QStringLiteral("ReportFontCharSet"),
+        QStringLiteral("ReportFontStyle"),
     };
     return keys;
 }
@@ -82,6 +90,11 @@ bool ParseCrawlArgs(const QStringList &words, CrawlArgs *args, QString *error)
             optionsEnded = true;
             continue;
         }
+        const OptionTaken output = TakeOutputOption(words, &i, true, &args->outputs, error);
+        if (output == OptionTaken::Error)
+            return false;
+        if (output == OptionTaken::Yes)
+            continue;
         QString name, value;
         const bool hasInline = SplitInline(word, &name, &value);
         if (name == QLatin1String("--help") || name == QLatin1String("-h")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output_options.h"
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -16,6 +18,7 @@ struct CrawlArgs {
     QString dbFile;                                     // empty: DatabaseLocation rules
     bool quiet = false;
     bool help = false;
+    OutputOptions outputs; // what is written after the crawl
 };
 
 // The keys of section "Settings" that --set may override.

@@ -1,12 +1,14 @@
 #include "crawl_command.h"
 
 #include "cli.h"
+#include "cli_settings.h"
 #include "crawl/collector.h"
 #include "crawl/link_text.h"
 #include "crawl/start_url.h"
 #include "crawl_args.h"
 #include "crawl_progress.h"
 #include "crawl_settings.h"
+#include "project_outputs.h"
 #include "stop_signals.h"
 #include "store/project_store.h"
 #include "store/store_files.h"
@@ -90,20 +92,31 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
         progress.Draw();
     progress.Finish();
 
-    out << QStringLiteral("pages: %1 of %2 admitted, links: %3, elapsed: %4 s")
-               .arg(collector.storedPageCount())
-               .arg(urls.size())
-               .arg(collector.linkRowCount())
-               .arg(progress.ElapsedSeconds(), 0, 'f', 1)
-        << '\n';
-    out.flush();
+    // With the audit on stdout, stdout holds nothing else.
+    QTextStream &summary = args.outputs.auditFile == QLatin1String("-") ? err : out;
+    summary << QStringLiteral("pages: %1 of %2 admitted, links: %3, elapsed: %4 s")
+                   .arg(collector.storedPageCount())
+                   .arg(urls.size())
+                   .arg(collector.linkRowCount())
+                   .arg(progress.ElapsedSeconds(), 0, 'f', 1)
+            << '\n';
+    summary.flush();
+    bool outputsWritten = true;
+    if (args.outputs.any()) {
+        const std::unique_ptr<Settings> settings =
+            ReadCliSettings(args.settingsFile, args.overrides, setup.settingsFolder);
+        FoundLinkList links;
+        ProjectContext project{store,     urls,    categories,       links, state,
+                               *settings, options, options.startUrl, true};
+        outputsWritten = WriteProjectOutputs(args.outputs, project, out, err);
+    }
     if (keepFile)
         store.closeKeepingFile();
     else
         store.close();
     if (progress.Failed())
         return Fail(err, progress.FailureMessage());
-    return ExitOk;
+    return outputsWritten ? ExitOk : ExitFailed;
 }
 
 } // namespace pw::cli

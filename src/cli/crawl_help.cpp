@@ -1,4 +1,5 @@
 #include "crawl_command.h"
+#include "output_options.h"
 
 namespace pw::cli
 {
@@ -6,8 +7,10 @@ namespace pw::cli
 QString CrawlUsage()
 {
     return QStringLiteral(
-        "usage: pagewarden-cli crawl START [--settings FILE] [--set KEY=VALUE]... "
-        "[--db FILE] [--quiet]\n");
+               "usage: pagewarden-cli crawl START [--settings FILE] [--set KEY=VALUE]... "
+               "[--db FILE] [--quiet]\n"
+               "         %1\n")
+        .arg(OutputOptionsUsage(true));
 }
 
 QString CrawlHelp()
@@ -51,8 +54,13 @@ Ctrl-C (SIGINT) or SIGTERM stops the crawl the way STOP does: the page being fet
 the crawl completes and everything collected so far is stored. A second signal ends the program
 at once. The settings file and the URL history are never written.
 
-Exit status: 0 the crawl completed (also after a stop); 1 it could not start or ended by an
-error (the message goes to stderr); 2 usage error.
+After the crawl the results are refreshed once, as on completion in the desktop program, and
+these outputs are written (a signal during the status check stops it between two targets):
+)") + OutputOptionsHelp(true) +
+           QStringLiteral(R"(
+Exit status: 0 the crawl completed (also after a stop) and every output was written; 1 it
+could not start, ended by an error, or an output failed (the message goes to stderr); 2 usage
+error.
 
 Example:
   pagewarden-cli crawl https://www.example.com --set PageLimit=500 --db example.db

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "crawl/records.h"
+#include "output_options.h"
+#include "results/result_snapshot.h"
+
+#include <QString>
+#include <QTextStream>
+#include <utility>
+#include <vector>
+
+namespace pw
+{
+class ProjectStore;
+class Settings;
+} // namespace pw
+
+namespace pw::cli
+{
+
+// A project ready for its outputs: the store, the record lists, and what the outputs read
+// besides. Everything belongs to the caller.
+struct ProjectContext {
+    ProjectStore &store;
+    InternalUrlList &urls;
+    CategoryList &categories;
+    FoundLinkList &links;
+    CrawlState &state;
+    const Settings &settings;
+    CrawlOptions probeOptions; // stack, time-outs, agent and TLS of the status probes
+    QString startUrl;          // the report's first line: what the URL box would show
+    // After a completed crawl an empty audit reads "No issues have been found."; after a load
+    // it stays empty, as the window shows it.
+    bool crawlCompleted = false;
+};
+
+// One refresh of the results, then what the options ask for, in this order: the status check,
+// the audit, the exports, the report. Store errors and files that were not written are said on
+// err; each step still runs. Returns false when anything went wrong. *summary, when given,
+// receives the summary values of the refresh.
+bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, QTextStream &out,
+                         QTextStream &err, SummaryValues *summary = nullptr);
+
+} // namespace pw::cli

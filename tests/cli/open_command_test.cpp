@@ -1,0 +1,271 @@
+// pagewarden-cli open: loading a saved project without crawling, and the audit, exports and
+// report it writes.
+#include "../core/qstring_printer.h"
+#include "cli.h"
+#include "export/export_file.h"
+#include "store/project_store.h"
+#include "store/schema.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace
+{
+
+struct CliResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray crlfFile(const QStringList &lines, bool bom)
+{
+    QByteArray bytes = bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+class OpenCommandTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        writeProject([this](ProjectStore &store) { fillSmallSite(store); });
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString project() const { return path(QStringLiteral("site.db")); }
+
+    // A project file as the desktop program saves one.
+    void writeProject(const std::function<void(ProjectStore &)> &fill)
+    {
+        QString error;
+        const QString templ = path(QStringLiteral("template.db"));
+        ASSERT_TRUE(WriteTemplateDatabase(templ, &error)) << error.toStdString();
+        ProjectStore store;
+        ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, templ, path("work.db"), &error))
+            << error.toStdString();
+        fill(store);
+        QFile::remove(project());
+        ASSERT_TRUE(store.saveProjectAs(project(), &error)) << error.toStdString();
+        store.close();
+    }
+
+    static void sql(ProjectStore &store, const QString &statement, const QStringList &values)
+    {
+        QString error;
+        ASSERT_TRUE(store.execute(statement, values, &error)) << error.toStdString();
+    }
+
+    // Three pages (one still queued), two with the same content, links with distinct counts.
+    static void fillSmallSite(ProjectStore &store)
+    {
+        const QString page = QStringLiteral(
+            "insert into PAGES (URL,TITLE,DESCRIPTION,H1TAG,WORDCOUNT,DEEP,CONTENTHASH,"
+            "STATUSCODE,LOADTIME) values (?,?,?,?,?,?,?,?,?);");
+        const QString description(60, u'd');
+        sql(store, page,
+            {"http://s/", "Home", description, "Welcome", "500", "0", "hash", "200", "0.3"});
+        sql(store, page,
+            {"http://s/blog/a", "Tom; \"Jerry\"", "", "A\r\nB", "100", "1", "hash", "200", "0.2"});
+        sql(store, QStringLiteral("insert into PAGES (URL,DEEP) values (?,?);"),
+            {"http://s/shop/x?y=1&z=2", "1"});
+        const QString link =
+            QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR) values (?,?,?,?,?);");
+        sql(store, link, {"", "http://s/", "", "Internal", ""});
+        sql(store, link, {"http://s/blog/a", "http://s/", "dofollow", "Internal", "Home"});
+        sql(store, link, {"http://s/", "http://s/blog/a", "dofollow", "Internal", "Blog"});
+        sql(store, link, {"http://s/blog/a", "http://s/blog/a", "NOFOLLOW", "Internal", "Self"});
+        sql(store, link, {"http://s/", "http://s/blog/a", "dofollow", "Internal", "Blog"});
+        sql(store, link, {"http://s/", "http://x.org/", "dofollow", "External", "Partner"});
+        const QString tag = QStringLiteral("insert into TAGS (URL,TAG,VALUE) values (?,?,?);");
+        sql(store, tag, {"http://s/", "H1", "Welcome"});
+        sql(store, tag, {"http://s/blog/a", "H1", "A"});
+        sql(store, tag, {"http://s/blog/a", "H1", "B"});
+    }
+
+    CliResult open(const QStringList &more)
+    {
+        CliResult result;
+        QTextStream out(&result.out);
+        QTextStream err(&result.err);
+        const QStringList args =
+            QStringList{QStringLiteral("open"), project(), QStringLiteral("--settings"),
+                        path(QStringLiteral("settings.ini"))} +
+            more;
+        result.status = cli::run(args, out, err);
+        return result;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+const QStringList smallSiteAudit = {
+    "Duplicate content URL: http://s/ URL: http://s/blog/a",
+    "Very few words (100) URL: http://s/blog/a",
+    "Description is empty (0 chars) URL: http://s/blog/a",
+    "Multiple H1 tags exist (2) URL: http://s/blog/a",
+};
+
+} // namespace
+
+TEST_F(OpenCommandTest, WritesTheAuditAndTheSummaryWithoutChangingTheProject)
+{
+    const QByteArray before = readFile(project());
+    const CliResult result = open({"--audit", path("audit.txt")});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(readFile(path("audit.txt")), crlfFile(smallSiteAudit, false));
+    EXPECT_EQ(result.out, "Internal URLs: 3\nLinks: 3\nTitles: 3\nDescriptions: 3\n"
+                          "H1 Tags: 3\nH2 Tags: 0\nH3 Tags: 0\nH4 Tags: 0\n");
+    EXPECT_EQ(readFile(project()), before);
+}
+
+TEST_F(OpenCommandTest, AuditToStdoutReplacesTheSummary)
+{
+    const CliResult result = open({"--audit=-"});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QString::fromUtf8(crlfFile(smallSiteAudit, false)));
+}
+
+TEST_F(OpenCommandTest, ALoadedProjectWithoutFindingsHasAnEmptyAudit)
+{
+    writeProject([](ProjectStore &store) {
+        sql(store,
+            QStringLiteral("insert into PAGES (URL,TITLE,DESCRIPTION,H1TAG,WORDCOUNT,DEEP,"
+                           "CONTENTHASH,STATUSCODE,LOADTIME) values (?,?,?,?,?,?,?,?,?);"),
+            {"http://s/", "Home", QString(60, u'd'), "Welcome", "500", "0", "h", "200", "0.1"});
+    });
+    const CliResult result = open({"--audit", path("audit.txt")});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    // Completion never ran, so the pane holds no "No issues have been found.".
+    EXPECT_TRUE(QFile::exists(path("audit.txt")));
+    EXPECT_EQ(readFile(path("audit.txt")), QByteArray());
+}
+
+TEST_F(OpenCommandTest, ExportsFollowTheFileNameAndRebuildTheCategories)
+{
+    const QString sep = ListSeparatorFor(QLocale());
+    const CliResult result = open(
+        {"--export", "links=" + path("links.csv"), "--export", "links=" + path("links.txt"),
+         "--export", "categories=" + path("cats.txt"), "--export",
+         "backlinks:http://s/blog/a=" + path("back.csv"), "--export", "sitemap=" + path("map.xml"),
+         "--export", "sitemap=" + path("map.htm"), "--export", "titles=" + path("titles.csv")});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+
+    EXPECT_EQ(readFile(path("links.csv")),
+              crlfFile({"Link" + sep + "Type" + sep + "Count" + sep + "Status_Code",
+                        "http://s/blog/a" + sep + "Internal" + sep + "3" + sep,
+                        "http://s/" + sep + "Internal" + sep + "2" + sep,
+                        "http://x.org/" + sep + "External" + sep + "1" + sep},
+                       true));
+    EXPECT_EQ(readFile(path("links.txt")),
+              crlfFile({"http://s/blog/a", "http://s/", "http://x.org/"}, true));
+    EXPECT_EQ(readFile(path("cats.txt")), crlfFile({"blog", "shop"}, true));
+    EXPECT_EQ(readFile(path("back.csv")),
+              crlfFile({"Source_URL" + sep + "Anchor_Text" + sep + "Follow",
+                        "http://s/" + sep + "Blog" + sep + "dofollow",
+                        "http://s/blog/a" + sep + "Self" + sep + "NOFOLLOW",
+                        "http://s/" + sep + "Blog" + sep + "dofollow"},
+                       true));
+    EXPECT_TRUE(readFile(path("map.xml")).contains("<loc>http://s/shop/x?y=1&amp;z=2</loc>"));
+    EXPECT_TRUE(readFile(path("titles.csv")).contains("\"Tom; \"\"Jerry\"\"\"" + sep.toUtf8()));
+    EXPECT_FALSE(QFile::exists(path("map.htm")));
+    EXPECT_TRUE(result.err.contains("map.htm")) << result.err.toStdString();
+}
+
+TEST_F(OpenCommandTest, AProjectWithoutSomeColumnsStillOpens)
+{
+    writeProject([](ProjectStore &store) {
+        sql(store, QStringLiteral("DROP TABLE PAGES;"), {});
+        sql(store, QStringLiteral("CREATE TABLE PAGES (ID INTEGER PRIMARY KEY, URL TEXT);"), {});
+        sql(store, QStringLiteral("insert into PAGES (URL) values (?);"), {"http://s/old/page"});
+    });
+    const CliResult result = open({"--export", "internal-urls=" + path("pages.txt"), "--export",
+                                   "categories=" + path("cats.txt")});
+    // The grouped title and description queries fail on such a file; that is said, and the
+    // rest is written.
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.contains("Exception raised with message: ")) << result.err.toStdString();
+    EXPECT_EQ(readFile(path("pages.txt")), crlfFile({"http://s/old/page"}, true));
+    EXPECT_EQ(readFile(path("cats.txt")), crlfFile({"old"}, true));
+}
+
+TEST_F(OpenCommandTest, FailuresAndUsageErrors)
+{
+    struct Case {
+        QStringList args;
+        int status;
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {{"open"}, 2, "PROJECT is missing"},
+        {{"open", "a.db", "b.db"}, 2, "more than one PROJECT"},
+        {{"open", "a.db", "--check-status"}, 2, "unknown option"},
+        {{"open", "a.db", "--export", "pages=x.csv"}, 2, "unknown export kind"},
+        {{"open", "a.db", "--export", "links"}, 2, "KIND=FILE"},
+        {{"open", "a.db", "--audit"}, 2, "needs a value"},
+        {{"open", "a.db", "--set", "Nonsense=1"}, 2, "unknown settings key"},
+        {{"open", m_dir.filePath("missing.db"), "--settings", path("settings.ini")},
+         1,
+         "Exception raised with message:"},
+    };
+    for (const Case &c : cases) {
+        CliResult result;
+        QTextStream out(&result.out), err(&result.err);
+        EXPECT_EQ(cli::run(c.args, out, err), c.status) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message)))
+            << c.args.join(' ').toStdString() << ": " << result.err.toStdString();
+    }
+}
+
+TEST_F(OpenCommandTest, ReportHasTheHeaderSummaryAndAuditLines)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // The report draws with a GUI application object, which the program creates.
+    QProcess cli;
+    cli.start(QStringLiteral(PW_BIN_DIR "/pagewarden-cli"),
+              {"open", project(), "--settings", path("settings.ini"), "--set",
+               "ReportHeader=Quarterly Check", "--report", path("report.pdf")});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {"-layout", path("report.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList expectedInOrder = {
+        "Quarterly Check",
+        "Page 1 of 1",
+        "http://s/",
+        "Internal URLs: 3",
+        "H4 Tags: 0",
+        "SEO Audit",
+        "Duplicate content URL: http://s/ URL: http://s/blog/a",
+        "Multiple H1 tags exist (2) URL: http://s/blog/a",
+        "Anchors",
+        "Blog",
+        "Partner",
+    };
+    qsizetype at = 0;
+    for (const QString &expected : expectedInOrder) {
+        const qsizetype found = pdf.indexOf(expected, at);
+        ASSERT_GE(found, 0) << expected.toStdString() << " in\n" << pdf.toStdString();
+        at = found + expected.size();
+    }
+}
