@@ -233,6 +233,61 @@ TEST_F(OpenCommandTest, FailuresAndUsageErrors)
     }
 }
 
+TEST_F(OpenCommandTest, HostileTextIsAuditedExportedAndReported)
+{
+    const QString sep = ListSeparatorFor(QLocale());
+    const QString nul(QChar(0));
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString longTitle = QString(9998, u'T') + emoji;
+    const QString odd = "a" + sep + "\"q\"\r\nb\tc" + nul + "d" + emoji;
+    writeProject([&](ProjectStore &store) {
+        const QString page = QStringLiteral(
+            "insert into PAGES (URL,TITLE,DESCRIPTION,H1TAG,WORDCOUNT,DEEP,CONTENTHASH,"
+            "STATUSCODE,LOADTIME) values (?,?,?,?,?,?,?,?,?);");
+        sql(store, page, {"http://s/?" + odd, longTitle, odd, odd, "900", "0", "", "200", "0.1"});
+        sql(store, page, {"http://s/2", odd, odd, "", "900", "1", "", "200", "0.1"});
+        sql(store,
+            QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR) values (?,?,?,?,?);"),
+            {"http://s/", "http://s/?" + odd, "dofollow", "Internal", odd});
+        sql(store, QStringLiteral("insert into TAGS (URL,TAG,VALUE) values (?,?,?);"),
+            {"http://s/", "H2", odd});
+    });
+    QStringList args = {"--audit", path("audit.txt")};
+    for (const char *kind :
+         {"sitemap=map.xml", "sitemap=map.html", "internal-urls=pages.csv", "links=links.csv",
+          "titles=titles.csv", "descriptions=d.txt", "anchors=anchors.csv", "h2=h2.csv",
+          "categories=c.csv", "titles-with-urls=twu.csv", "descriptions-with-urls=dwu.txt"}) {
+        const QString spec = QString::fromLatin1(kind);
+        args << "--export" << spec.section(u'=', 0, 0) + u'=' + path(spec.section(u'=', 1));
+    }
+    args << "--export"
+         << "backlinks:http://s/?" + odd + u'=' + path("back.csv");
+    const CliResult result = open(args);
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+
+    const QString audit = QString::fromUtf8(readFile(path("audit.txt")));
+    // Lengths in UTF-16 code units: the emoji counts twice.
+    EXPECT_TRUE(audit.contains("Title is very long (10000 chars) (" + longTitle + ") URL: "))
+        << audit.left(200).toStdString();
+    EXPECT_TRUE(audit.contains("Description is not unique (" + odd + ")"));
+    // The H1 field with a CR LF holds two headings.
+    EXPECT_TRUE(audit.contains("Multiple H1 tags exist (2) URL: http://s/?" + odd + "\r\n"));
+    const QString titles = QString::fromUtf8(readFile(path("titles.csv")));
+    QString quoted = odd;
+    quoted.replace("\"", "\"\"");
+    EXPECT_TRUE(titles.contains("\"" + quoted + "\"" + sep + "1\r\n")) << titles.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(readFile(path("back.csv"))).contains("http://s/" + sep));
+
+    QProcess report;
+    report.start(
+        QStringLiteral(PW_BIN_DIR "/pagewarden-cli"),
+        {"open", project(), "--settings", path("settings.ini"), "--report", path("report.pdf")});
+    ASSERT_TRUE(report.waitForFinished(120000));
+    EXPECT_EQ(report.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(report.exitCode(), 0) << report.readAllStandardError().toStdString();
+    EXPECT_TRUE(readFile(path("report.pdf")).startsWith("%PDF"));
+}
+
 TEST_F(OpenCommandTest, ReportHasTheHeaderSummaryAndAuditLines)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
