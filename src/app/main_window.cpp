@@ -8,6 +8,7 @@
 #include "export_control.h"
 #include "find_control.h"
 #include "history/url_history.h"
+#include "list_menus.h"
 #include "models/categories_model.h"
 #include "models/internal_urls_model.h"
 #include "option_rows.h"
@@ -130,6 +131,7 @@ void TAppForm::buildWidgets()
     m_statusCheck = new StatusCheckControl(m_parts, *m_run, this);
     m_exports = new ExportControl(m_parts, ListSeparatorFor(QLocale()), this);
     m_find = new FindControl(m_parts, this);
+    m_listMenus = new ListMenus(m_parts, *m_run, this);
 }
 
 void TAppForm::connectCommands()
@@ -139,12 +141,6 @@ void TAppForm::connectCommands()
     ResultTabs *tabs = m_parts.tabs;
 
     connect(urlRow, &UrlRow::startClicked, m_run, &RunControl::startButtonClicked);
-    connect(urlRow->startItem(), &QAction::triggered, m_run, &RunControl::startButtonClicked);
-    connect(urlRow->copyUrlItem(), &QAction::triggered, this,
-            [urlRow] { QApplication::clipboard()->setText(urlRow->urlText()); });
-    connect(urlRow->goToUrlItem(), &QAction::triggered, this, [this, urlRow] {
-        OpenAddress(QUrl(urlRow->urlText(), QUrl::TolerantMode), *m_desktop, this);
-    });
 
     connect(tabs, &ResultTabs::exportRequested, m_exports, &ExportControl::run);
     connect(tabs, &ResultTabs::findRequested, m_find, &FindControl::openDialog);

@@ -16,6 +16,7 @@ namespace pw
 class Desktop;
 class ExportControl;
 class FindControl;
+class ListMenus;
 class OptionRows;
 class RefreshController;
 class ResultTabs;
@@ -59,6 +60,7 @@ class TAppForm : public QMainWindow
     StatusCheckControl *statusCheck() const { return m_statusCheck; }
     ExportControl *exports() const { return m_exports; }
     FindControl *find() const { return m_find; }
+    ListMenus *listMenus() const { return m_listMenus; }
     QString workingFile() const;
 
     // "Load Project..." of the command line: the project's pages listed, one refresh.
@@ -96,6 +98,7 @@ class TAppForm : public QMainWindow
     StatusCheckControl *m_statusCheck = nullptr;
     ExportControl *m_exports = nullptr;
     FindControl *m_find = nullptr;
+    ListMenus *m_listMenus = nullptr;
     bool m_placementSaved = false; // moves and resizes are written from here on
     bool m_shownOnce = false;
     bool m_closed = false;

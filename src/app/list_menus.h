@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+
+namespace pw
+{
+
+class RunControl;
+struct WindowParts;
+
+// The Start button's menu and the context menus of the Internal URLs and Links lists. The
+// Start button's menu acts on the URL box when opened from the button, and on the selected
+// link when a right click on the Links list opened it (the popup source).
+class ListMenus : public QObject
+{
+    Q_OBJECT
+
+  public:
+    enum class PopupSource { Button, List };
+
+    ListMenus(WindowParts &parts, RunControl &run, QObject *parent = nullptr);
+
+    PopupSource popupSource() const { return m_source; }
+    // The URL the Start button's menu acts on: the URL box text, or the selected link (empty
+    // when none is selected).
+    QString startMenuTarget() const;
+
+    // Check1Click: from the list, a further instance crawls the selected link; from the
+    // button, a click on Start.
+    void startItem();
+    // Start1Click: a further instance crawls the selected internal URL.
+    void startSelectedPage();
+    // ListView1MouseDown with the right button: the Start button's menu on the Links list.
+    void openLinksMenu(const QPoint &globalPos);
+
+  private:
+    void buildPagesMenu();
+    QString selectedPage() const;
+
+    WindowParts &m_parts;
+    RunControl &m_run;
+    PopupSource m_source = PopupSource::Button;
+};
+
+} // namespace pw
