@@ -50,8 +50,8 @@ QWidget *withPane(QWidget *list, QWidget *pane, QWidget *parent)
     auto *splitter = new QSplitter(Qt::Horizontal, parent);
     splitter->addWidget(list);
     splitter->addWidget(pane);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 7);
+    splitter->setStretchFactor(1, 3);
     splitter->setChildrenCollapsible(false);
     return splitter;
 }

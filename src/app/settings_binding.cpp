@@ -56,6 +56,7 @@ void ApplySettings(WindowParts &parts)
     parts.optionRows->connectionTimeout()->setText(s.connectionTimeout());
     parts.optionRows->responseTimeout()->setText(s.responseTimeout());
     parts.optionRows->userAgent()->setCurrentText(s.agent());
+    parts.optionRows->userAgent()->lineEdit()->setCursorPosition(0); // the start of a long agent
     parts.optionRows->ignoreExtensions()->setText(s.ignoreExtensions());
     QString ignoreUrls = s.ignoreUrls();
     ignoreUrls.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -1,0 +1,68 @@
+// Measures how long the GUI thread is kept from its event loop while the window crawls a site:
+//
+//   pagewarden_latency_probe START-URL [PAGE-LIMIT]
+//
+// A probe timer asks to run every 5 ms; each late tick is a stall of the event loop. Prints
+// the crawl's pages and time, the worst stall and how many ticks came later than 50 and 100 ms.
+#include "crawl_records.h"
+#include "status_panels.h"
+#include "tool_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: %s START-URL [PAGE-LIMIT]\n", argv[0]);
+        return 2;
+    }
+    const QString limit = args.size() > 2 ? args.at(2) : QStringLiteral("10000");
+    pw::tools::ToolWindow tool(args.at(1), ("PageLimit=" + limit +
+                                            "\r\nWindowState=Normal\r\nWidth=1280\r\n"
+                                            "Height=800\r\nDatabaseLocation=File\r\n")
+                                               .toLatin1());
+    pw::TAppForm &window = tool.window();
+    window.showAsStored();
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    std::vector<qint64> gaps;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        gaps.push_back(now - last);
+        last = now;
+    });
+    probe.start();
+
+    const bool settled = tool.waitUntilSettled(3600000);
+    probe.stop();
+    const qint64 total = clock.elapsed();
+    std::sort(gaps.begin(), gaps.end());
+    const auto over = [&](qint64 ms) {
+        return std::count_if(gaps.begin(), gaps.end(), [ms](qint64 g) { return g > ms; });
+    };
+    std::printf("settled: %s\n", settled ? "yes" : "no");
+    std::printf("pages: %lld\n", qint64(window.records().internalUrls.size()));
+    std::printf("status: %s | %s | %s\n", qPrintable(window.statusPanels()->text(0)),
+                qPrintable(window.statusPanels()->text(2)),
+                qPrintable(window.statusPanels()->text(3)));
+    std::printf("wall time: %.1f s, probe ticks: %zu\n", total / 1000.0, gaps.size());
+    if (!gaps.empty()) {
+        std::printf("worst stall: %lld ms, p99: %lld ms, p999: %lld ms\n", gaps.back(),
+                    gaps[size_t(gaps.size() * 0.99)], gaps[size_t(gaps.size() * 0.999)]);
+        std::printf("ticks later than 50 ms: %lld, later than 100 ms: %lld\n", qint64(over(50)),
+                    qint64(over(100)));
+    }
+    return settled ? 0 : 1;
+}

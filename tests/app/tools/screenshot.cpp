@@ -1,0 +1,49 @@
+// Takes a picture of the main window after a crawl or a project load, for the README:
+//
+//   pagewarden_screenshot OUT.png (START-URL | PROJECT.db) [TAB-INDEX] [WIDTH HEIGHT]
+//
+// Run it under a virtual display (xvfb-run) to get the real fonts and style.
+#include "report_list.h"
+#include "result_tabs.h"
+#include "tool_window.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: %s OUT.png (URL | PROJECT.db) [TAB] [WIDTH HEIGHT]\n",
+                     argv[0]);
+        return 2;
+    }
+    const int tab = args.size() > 3 ? args.at(3).toInt() : 0;
+    const int width = args.size() > 5 ? args.at(4).toInt() : 1280;
+    const int height = args.size() > 5 ? args.at(5).toInt() : 800;
+    const QByteArray placement = QStringLiteral("Left=0\r\nTop=0\r\nWidth=%1\r\nHeight=%2\r\n"
+                                                "WindowState=Normal\r\nShowOptions=1\r\n")
+                                     .arg(width)
+                                     .arg(height)
+                                     .toLatin1();
+    pw::tools::ToolWindow tool(args.at(2), placement);
+    pw::TAppForm &window = tool.window();
+    window.showAsStored();
+    window.resize(width, height);
+    if (!tool.waitUntilSettled(600000)) {
+        std::fprintf(stderr, "the window did not settle\n");
+        return 1;
+    }
+    pw::ResultTabs *tabs = window.tabs();
+    tabs->setCurrentIndex(tab);
+    if (tab > 0 && tabs->list(pw::ResultTab(tab))->model()->rowCount() > 1)
+        tabs->list(pw::ResultTab(tab))->selectRow(1);
+    tool.waitUntilSettled(2000);
+    if (!window.grab().save(args.at(1))) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    return 0;
+}

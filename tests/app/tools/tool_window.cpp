@@ -1,0 +1,52 @@
+#include "tool_window.h"
+
+#include "audit_pane.h"
+#include "refresh_controller.h"
+#include "result_tabs.h"
+#include "run_control.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <cstdio>
+
+namespace pw::tools
+{
+
+void PrintingDesktop::message(QWidget *, MessageIcon, const QString &caption, const QString &text)
+{
+    std::fprintf(stderr, "[%s] %s\n", qPrintable(caption), qPrintable(text));
+}
+
+ToolWindow::ToolWindow(const QString &commandLine, const QByteArray &settings)
+{
+    QFile file(QDir(m_folder.path()).filePath(QStringLiteral("settings.ini")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("[Settings]\r\n" + settings);
+    file.close();
+    AppEnvironment env = AppEnvironment::forRunningProgram({});
+    env.settingsFolder = m_folder.path();
+    env.commandLine = commandLine;
+    m_window = std::make_unique<TAppForm>(env, std::make_unique<PrintingDesktop>());
+}
+
+bool ToolWindow::waitUntilSettled(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    int calm = 0;
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const bool busy = m_window->runControl()->crawlRunning() ||
+                          m_window->refreshController()->isBusy() ||
+                          m_window->tabs()->auditPane()->isFilling();
+        calm = busy ? 0 : calm + 1;
+        if (calm > 20)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+} // namespace pw::tools

@@ -1,0 +1,46 @@
+#pragma once
+
+// A main window for the measuring tools: a temporary settings folder, the built template and
+// languages, and a desktop that answers no dialog and prints its messages.
+
+#include "app_environment.h"
+#include "desktop.h"
+#include "main_window.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace pw::tools
+{
+
+class PrintingDesktop : public Desktop
+{
+  public:
+    void message(QWidget *, MessageIcon, const QString &caption, const QString &text) override;
+    bool confirm(QWidget *, const QString &, const QString &, const QString &,
+                 const QString &) override
+    {
+        return false;
+    }
+    QString chooseFile(QWidget *, const FileDialogRequest &) override { return {}; }
+    bool startInstance(const QString &, const QStringList &) override { return false; }
+    bool openUrl(const QUrl &) override { return false; }
+    void beep() override {}
+};
+
+class ToolWindow
+{
+  public:
+    // settings: lines of section "Settings" written before the window reads them.
+    ToolWindow(const QString &commandLine, const QByteArray &settings);
+    TAppForm &window() { return *m_window; }
+    // Runs the event loop until the crawl or load has ended and every view is filled.
+    bool waitUntilSettled(int timeoutMs);
+
+  private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<TAppForm> m_window;
+};
+
+} // namespace pw::tools
