@@ -94,6 +94,8 @@ TAppForm::~TAppForm()
         m_refresh->shutDown();
         m_store.close();
     }
+    // The views and models read the record lists: they go before the lists do.
+    delete takeCentralWidget();
 }
 
 void TAppForm::buildWidgets()

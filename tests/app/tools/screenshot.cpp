@@ -2,6 +2,7 @@
 //
 //   pagewarden_screenshot OUT.png (START-URL | PROJECT.db) [TAB-INDEX] [WIDTH HEIGHT]
 //
+// PAGEWARDEN_LANGUAGE=German.lang.txt shows the window in that language.
 // Run it under a virtual display (xvfb-run) to get the real fonts and style.
 #include "report_list.h"
 #include "result_tabs.h"
@@ -27,7 +28,8 @@ int main(int argc, char **argv)
                                                 "WindowState=Normal\r\nShowOptions=1\r\n")
                                      .arg(width)
                                      .arg(height)
-                                     .toLatin1();
+                                     .toLatin1() +
+                                 "LanguageFile=" + qgetenv("PAGEWARDEN_LANGUAGE") + "\r\n";
     pw::tools::ToolWindow tool(args.at(2), placement);
     pw::TAppForm &window = tool.window();
     window.showAsStored();
