@@ -1,30 +1,36 @@
 #include "crawl_launcher.h"
 
-#include <QThread>
+#include "crawl/collector.h"
+#include "crawl/page_loader.h"
+#include "crawl/start_url.h"
 
 namespace pw
 {
 
-// Wiring point: the crawl engine (TCollector, the start URL's clean-up and probe, the first
-// folder of a URL) is not part of this build yet. Until it is, Start reports that the crawler
-// could not be started, and a loaded project lists no categories.
-
 QString PrepareTypedUrl(const QString &typed)
 {
-    return typed.trimmed();
+    return PrepareStartUrl(typed);
 }
 
-QString ResolveStartUrl(const QString &url, const CrawlOptions &, const std::atomic<bool> &)
+QString ResolveStartUrl(const QString &url, const CrawlOptions &options,
+                        const std::atomic<bool> &stop)
 {
-    return url;
+    return ProbeStartUrl(url, DefaultPageFetcher(options), stop).startUrl;
 }
 
-QThread *CreateCrawler(const CrawlOptions &, CrawlState &, InternalUrlList &, CategoryList &,
-                       ProjectStore &, CrawlObserver &)
+QThread *CreateCrawler(const CrawlOptions &options, CrawlState &state, InternalUrlList &urls,
+                       CategoryList &categories, ProjectStore &store, CrawlObserver &observer)
 {
-    return nullptr;
+    return new TCollector(options, state, urls, categories, store, observer);
 }
 
-void AddCategoriesOf(const std::vector<TInternalUrl> &, CategoryList &) {}
+void AddCategoriesOf(const std::vector<TInternalUrl> &pages, CategoryList &categories)
+{
+    for (const TInternalUrl &page : pages) {
+        const QString folder = FirstFolder(page.FPage);
+        if (!folder.isEmpty())
+            categories.add(folder);
+    }
+}
 
 } // namespace pw

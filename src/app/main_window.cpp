@@ -232,8 +232,8 @@ void TAppForm::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     // The option rows get room for a few ignore masks; the result tabs take the rest.
-    const int options = m_parts.optionRows->minimumSizeHint().height() +
-                        3 * fontMetrics().lineSpacing();
+    const int options =
+        m_parts.optionRows->minimumSizeHint().height() + 3 * fontMetrics().lineSpacing();
     m_splitter->setSizes({options, std::max(height(), 2 * options)});
     m_placementSaved = true;
     // After the window is up: the command line, then the URL box selected.

@@ -79,6 +79,12 @@ TEST_F(LoadProject, ListsThePagesAndRefreshesTheTabs)
     EXPECT_EQ(Cell(pages, 2, 3), "404");
     EXPECT_EQ(Cell(pages, 3, 3), "") << "queued, never fetched";
 
+    // The first folders of the loaded pages, as the crawl admitted them.
+    const QAbstractItemModel *categories = tabs->list(ResultTab::Categories)->model();
+    ASSERT_EQ(categories->rowCount(), 2);
+    EXPECT_EQ(Cell(categories, 0, 0), "blog");
+    EXPECT_EQ(Cell(categories, 1, 0), "shop");
+
     const QAbstractItemModel *links = tabs->list(ResultTab::Links)->model();
     ASSERT_EQ(links->rowCount(), 3);
     EXPECT_EQ(Cell(links, 0, 0), "http://site.test/blog/b");

@@ -1,0 +1,211 @@
+// Start, Stop and completion of a crawl driven from the URL box, against a site served on
+// 127.0.0.1: the status bar, the tabs, the history and the settings it leaves.
+#include "history/url_history.h"
+#include "local_http_server.h"
+#include "models/grouped_list_model.h"
+#include "models/summary_model.h"
+#include "option_rows.h"
+#include "refresh_controller.h"
+#include "report_list.h"
+#include "result_tabs.h"
+#include "run_control.h"
+#include "status_panels.h"
+#include "url_row.h"
+#include "window_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace
+{
+
+std::string Page(const std::string &title, const std::vector<std::string> &links)
+{
+    std::string html =
+        "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1>";
+    for (const std::string &link : links)
+        html += "<a href=\"" + link + "\">" + link + "</a> ";
+    return html + "</body></html>";
+}
+
+class RunControlTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        site.get("/", Respond(200, Page("Home", {"/a.html", "/b/", "http://other.invalid/"})));
+        site.get("/a.html", Respond(200, Page("A", {"/", "/b/"})));
+        site.get("/b/", Respond(200, Page("B", {"/b/c.html"})));
+        site.get("/b/c.html", Respond(200, Page("C", {"/a.html"})));
+        site.get("/moved", Redirect(301, "/a.html"));
+        site.get("/slow/", Respond(200, Page("Slow", {"/slow/1", "/slow/2", "/slow/3"})));
+        site.get("/slow/[0-9]", [this](const httplib::Request &, httplib::Response &res) {
+            ++slowRequests;
+            for (int i = 0; i < 50 && !released; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            res.set_content(Page("Late", {}), "text/html");
+        });
+        site.start();
+    }
+    void TearDown() override { released = true; }
+
+    // Types the text into the URL box and presses Enter there, as the keyboard does: the
+    // keys go to the box, which hands them to its line edit.
+    void typeAndEnter(TAppForm &w, const QString &text)
+    {
+        QComboBox *box = w.urlRow()->urlBox();
+        box->lineEdit()->clear();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    bool completed(TAppForm &w)
+    {
+        return w.runControl()->state() == RunControl::State::Idle &&
+               w.statusPanels()->text(3) == "Completed";
+    }
+
+    static QString cell(const QAbstractItemModel *model, int row, int column)
+    {
+        return model->index(row, column).data().toString();
+    }
+
+    LocalHttpServer site;
+    std::atomic<int> slowRequests{0};
+    std::atomic<bool> released{false};
+    WindowFixture f;
+};
+
+} // namespace
+
+TEST_F(RunControlTest, ACrawlStartedFromTheUrlBoxRunsToCompletion)
+{
+    TAppForm &w = f.open();
+    const QString typed = QStringLiteral("127.0.0.1:%1/").arg(site.port());
+    const QString start = "http://" + typed;
+    typeAndEnter(w, typed);
+    EXPECT_EQ(w.urlRow()->startButton()->text(), "STOP");
+    EXPECT_FALSE(w.scopeRow()->isEnabled()) << "options locked while crawling";
+    EXPECT_FALSE(w.optionRows()->isEnabled());
+    EXPECT_EQ(w.statusPanels()->text(3), "Loading: " + start);
+
+    ASSERT_TRUE(WaitUntil([&] { return completed(w); }));
+    EXPECT_EQ(w.urlRow()->urlText(), start) << "crawled with http:// in front";
+    EXPECT_EQ(w.urlRow()->startButton()->text(), "Start");
+    EXPECT_TRUE(w.urlRow()->startButton()->isEnabled());
+    EXPECT_TRUE(w.scopeRow()->isEnabled());
+    EXPECT_EQ(f.log->beeps, 1);
+    EXPECT_EQ(w.statusPanels()->text(0), "Total URLs: 4");
+    EXPECT_EQ(w.statusPanels()->text(1), "4 / 4");
+    EXPECT_TRUE(w.statusPanels()->text(2).startsWith("Time: "));
+    EXPECT_TRUE(w.statusPanels()->text(2).endsWith(" sec"));
+    EXPECT_TRUE(w.tabs()->exportReportButton()->isEnabled());
+
+    ResultTabs *tabs = w.tabs();
+    const QAbstractItemModel *pages = tabs->list(ResultTab::InternalUrls)->model();
+    ASSERT_EQ(pages->rowCount(), 4);
+    EXPECT_EQ(cell(pages, 0, 0), start);
+    EXPECT_EQ(cell(pages, 0, 3), "200");
+    EXPECT_EQ(tabs->list(ResultTab::Categories)->model()->rowCount(), 1);
+    EXPECT_EQ(cell(tabs->list(ResultTab::Categories)->model(), 0, 0), "b");
+    EXPECT_EQ(tabs->groupedModel(ResultTab::Titles)->rowCount(), 4);
+    EXPECT_EQ(tabs->list(ResultTab::Links)->model()->rowCount(), 5)
+        << "four pages and the external link";
+    EXPECT_EQ(cell(tabs->summaryModel(), 0, 1), "4");
+    EXPECT_EQ(cell(tabs->summaryModel(), 1, 1), "5");
+
+    EXPECT_EQ(readHistoryFile(historyFilePath(f.settingsFolder())), QStringList{start});
+    EXPECT_EQ(w.urlRow()->history(), QStringList{start});
+    EXPECT_EQ(StoredSetting(f.settingsFile(), "StartURL"), start);
+    EXPECT_FALSE(w.refreshController()->timerActive()) << "the refresh stops with the crawl";
+}
+
+TEST_F(RunControlTest, StopEndsTheCrawlThroughStoppingWithABeep)
+{
+    TAppForm &w = f.open();
+    typeAndEnter(w, site.url("/slow/"));
+    ASSERT_TRUE(WaitUntil([&] { return slowRequests.load() >= 1; }));
+    QToolButton *button = w.urlRow()->startButton();
+    button->click();
+    EXPECT_EQ(button->text(), "Stopping...");
+    EXPECT_FALSE(button->isEnabled());
+    button->click(); // a click while stopping does nothing
+
+    ASSERT_TRUE(WaitUntil([&] { return completed(w); }, 5000)) << "the slow download is cut";
+    EXPECT_EQ(button->text(), "Start");
+    EXPECT_EQ(f.log->beeps, 1);
+    EXPECT_LT(slowRequests.load(), 3) << "no page after the stop is fetched";
+}
+
+TEST_F(RunControlTest, ARedirectingStartUrlIsReplacedByItsTarget)
+{
+    TAppForm &w = f.open();
+    typeAndEnter(w, site.url("/moved"));
+    ASSERT_TRUE(WaitUntil([&] { return completed(w); }));
+    EXPECT_EQ(w.urlRow()->urlText(), site.url("/a.html"));
+    EXPECT_EQ(readHistoryFile(historyFilePath(f.settingsFolder())).value(0), site.url("/a.html"));
+}
+
+TEST_F(RunControlTest, AUrlOnTheCommandLineIsCrawledAtOnce)
+{
+    f.environment.commandLine = site.url("/b/");
+    TAppForm &w = f.open();
+    ASSERT_TRUE(WaitUntil([&] { return completed(w); }));
+    const QAbstractItemModel *pages = w.tabs()->list(ResultTab::InternalUrls)->model();
+    EXPECT_EQ(pages->rowCount(), 4);
+    EXPECT_EQ(cell(pages, 0, 0), site.url("/b/"));
+}
+
+TEST_F(RunControlTest, ADatabaseThatCannotOpenLeavesTheWindowIdle)
+{
+    f.environment.templatePath = QDir(f.settingsFolder()).filePath("no-template.db");
+    TAppForm &w = f.open();
+    typeAndEnter(w, site.url("/"));
+    ASSERT_EQ(f.log->messages.size(), 1u);
+    EXPECT_TRUE(f.log->messages[0].text.startsWith("Exception raised with message:\r\r"));
+    EXPECT_EQ(w.urlRow()->startButton()->text(), "Start");
+    EXPECT_TRUE(w.scopeRow()->isEnabled());
+    EXPECT_TRUE(w.optionRows()->isEnabled());
+    EXPECT_EQ(w.runControl()->state(), RunControl::State::Idle);
+    EXPECT_TRUE(readHistoryFile(historyFilePath(f.settingsFolder())).isEmpty());
+}
+
+TEST_F(RunControlTest, TheStatusCheckWaitsForTheCrawlToEnd)
+{
+    TAppForm &w = f.open();
+    typeAndEnter(w, site.url("/slow/"));
+    ASSERT_TRUE(WaitUntil([&] { return slowRequests.load() >= 1; }));
+    w.tabs()->checkStatusButton()->click();
+    ASSERT_EQ(f.log->messages.size(), 1u);
+    EXPECT_EQ(f.log->messages[0].caption, "Warning");
+    EXPECT_EQ(f.log->messages[0].text, "You can check status codes after operation stops!");
+    w.urlRow()->startButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return completed(w); }, 5000));
+}
+
+TEST_F(RunControlTest, TwoWindowsOnOneSettingsFolderKeepBothHistoryLines)
+{
+    TAppForm &first = f.open();
+    TAppForm second(f.environment, std::make_unique<RecordingDesktop>(f.log));
+    second.show();
+    ASSERT_TRUE(WaitUntil([&] { return !second.workingFile().isEmpty(); }));
+    EXPECT_NE(first.workingFile(), second.workingFile()) << "each window its own working file";
+
+    typeAndEnter(first, site.url("/a.html"));
+    typeAndEnter(second, site.url("/b/"));
+    ASSERT_TRUE(WaitUntil([&] { return completed(first) && completed(second); }));
+    QStringList history = readHistoryFile(historyFilePath(f.settingsFolder()));
+    history.sort();
+    EXPECT_EQ(history, QStringList({site.url("/a.html"), site.url("/b/")}));
+    second.close();
+}
