@@ -6,12 +6,22 @@
 
 using namespace pw;
 
+namespace {
+TInternalUrl entry(const QString &page, qint32 deep = 0)
+{
+    TInternalUrl e;
+    e.FPage = page;
+    e.FDeep = deep;
+    return e;
+}
+} // namespace
+
 TEST(InternalUrlList, DuplicateTestIsExactAndCaseSensitive)
 {
     InternalUrlList list;
-    EXPECT_EQ(list.append({.FPage = "http://a.com/X"}), 0);
-    EXPECT_EQ(list.append({.FPage = "http://a.com/x"}), 1);
-    EXPECT_EQ(list.append({.FPage = "http://a.com/X"}), -1);
+    EXPECT_EQ(list.append(entry("http://a.com/X")), 0);
+    EXPECT_EQ(list.append(entry("http://a.com/x")), 1);
+    EXPECT_EQ(list.append(entry("http://a.com/X")), -1);
     EXPECT_EQ(list.size(), 2);
     EXPECT_EQ(list.indexOf("http://a.com/x"), 1);
     EXPECT_FALSE(list.contains("http://a.com/x/"));
@@ -20,7 +30,7 @@ TEST(InternalUrlList, DuplicateTestIsExactAndCaseSensitive)
 TEST(InternalUrlList, NewEntryIsNotFetchedYet)
 {
     InternalUrlList list;
-    list.append({.FPage = "http://a.com/"});
+    list.append(entry("http://a.com/"));
     const TInternalUrl e = list.at(0);
     EXPECT_TRUE(e.FTime.isEmpty());
     EXPECT_TRUE(e.FResponse.isEmpty());
@@ -34,7 +44,7 @@ TEST(InternalUrlList, ReadersSeeConsistentEntriesWhileAppending)
     InternalUrlList list;
     std::thread writer([&] {
         for (int i = 0; i < 20000; ++i)
-            list.append({.FPage = QString::number(i), .FDeep = i});
+            list.append(entry(QString::number(i), i));
     });
     qsizetype seen = 0;
     while (seen < 20000) {
