@@ -1,24 +1,24 @@
 #include "audit_pane.h"
 
 #include "address_opener.h"
+#include "dispose.h"
 #include "ui_text.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
 #include <QRegularExpression>
-#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QThread>
 
 namespace pw
 {
 
 namespace
 {
-
-// Lines put in per turn of the event loop: small enough to keep each turn short.
-constexpr size_t kLinesPerSlice = 400;
 
 QColor colorOf(AuditColor color)
 {
@@ -32,6 +32,30 @@ const QRegularExpression &addressPattern()
     static const QRegularExpression pattern(
         QStringLiteral("(?:\\b[a-zA-Z][a-zA-Z0-9+.-]*://|\\bmailto:|\\bwww\\.)[^\\s<>\"]+"));
     return pattern;
+}
+
+void appendLine(QTextCursor &cursor, const AuditLine &line)
+{
+    for (const AuditRun &run : line.runs) {
+        QTextCharFormat format;
+        format.setForeground(colorOf(run.color));
+        for (const TextPiece &piece : SplitAddresses(run.text)) {
+            QTextCharFormat pieceFormat = format;
+            if (piece.address) {
+                pieceFormat.setAnchor(true);
+                pieceFormat.setAnchorHref(AddressUrl(piece.text).toString());
+                pieceFormat.setFontUnderline(true);
+            }
+            cursor.insertText(piece.text, pieceFormat);
+        }
+    }
+}
+
+QTextDocument *plainDocument(const QString &text)
+{
+    auto *document = new QTextDocument;
+    document->setPlainText(text);
+    return document;
 }
 
 } // namespace
@@ -65,86 +89,142 @@ QUrl AddressUrl(const QString &address)
     return QUrl(address, QUrl::TolerantMode);
 }
 
-AuditPane::AuditPane(Desktop &desktop, QWidget *parent) : QTextBrowser(parent), m_desktop(desktop)
+QTextDocument *BuildAuditDocument(const AuditLines &lines)
+{
+    // No layout here: a layout on this thread would shape text with this thread's fonts, which
+    // go when the thread ends. The pane gives the document its layout on the GUI thread.
+    auto *document = new QTextDocument;
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        appendLine(cursor, lines[i]);
+    }
+    cursor.endEditBlock();
+    return document;
+}
+
+AuditPane::AuditPane(Desktop &desktop, QWidget *parent) : QPlainTextEdit(parent), m_desktop(desktop)
 {
     setReadOnly(true);
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-    setLineWrapMode(QTextEdit::NoWrap);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUndoRedoEnabled(false);
-    connect(this, &QTextBrowser::anchorClicked, this,
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    viewport()->setMouseTracking(true);
+    connect(this, &AuditPane::anchorClicked, this,
             [this](const QUrl &url) { OpenAddress(url, m_desktop, this); });
-    m_fill.setInterval(0);
-    connect(&m_fill, &QTimer::timeout, this, &AuditPane::appendSlice);
+}
+
+AuditPane::~AuditPane()
+{
+    if (m_builder) {
+        m_builder->wait();
+        delete m_builder;
+    }
 }
 
 void AuditPane::setLines(AuditLines lines)
 {
-    m_fill.stop();
-    clear();
+    DisposeOffThread(std::exchange(m_lines, std::make_shared<const AuditLines>(std::move(lines))));
     m_plainLine.clear();
-    m_lines = std::move(lines);
-    m_next = 0;
-    if (!m_lines.empty()) {
-        appendSlice();
-        if (isFilling())
-            m_fill.start();
+    if (m_builder) {
+        m_pending = true; // the running build is out of date; the latest lines follow it
+        return;
     }
+    if (m_lines->empty())
+        showDocument(plainDocument(QString()));
+    else
+        buildNext();
+}
+
+void AuditPane::buildNext()
+{
+    m_pending = false;
+    auto built = std::make_shared<QTextDocument *>(nullptr);
+    QThread *gui = thread();
+    m_builder = QThread::create([built, lines = m_lines, gui] {
+        *built = BuildAuditDocument(*lines);
+        (*built)->moveToThread(gui);
+    });
+    QThread *builder = m_builder;
+    connect(builder, &QThread::finished, this, [this, builder, built] {
+        builder->deleteLater();
+        m_builder = nullptr;
+        if (!m_pending) {
+            showDocument(*built);
+            return;
+        }
+        // Newer text arrived meanwhile: it replaces this build.
+        (*built)->deleteLater();
+        m_pending = false;
+        if (m_lines->empty())
+            showDocument(plainDocument(m_plainLine));
+        else
+            buildNext();
+    });
+    builder->start();
 }
 
 void AuditPane::setPlainLine(const QString &text)
 {
-    setLines({});
+    DisposeOffThread(std::exchange(m_lines, std::make_shared<const AuditLines>()));
     m_plainLine = text;
-    setPlainText(text);
-}
-
-void AuditPane::finishFilling()
-{
-    while (isFilling())
-        appendSlice();
-}
-
-void AuditPane::appendSlice()
-{
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    const size_t end = std::min(m_lines.size(), m_next + kLinesPerSlice);
-    for (; m_next < end; ++m_next) {
-        if (m_next > 0)
-            cursor.insertBlock();
-        appendLine(cursor, m_lines[m_next]);
+    if (m_builder) {
+        m_pending = true;
+        return;
     }
-    cursor.endEditBlock();
-    if (!isFilling())
-        m_fill.stop();
+    showDocument(plainDocument(text));
 }
 
-void AuditPane::appendLine(QTextCursor &cursor, const AuditLine &line)
+void AuditPane::showDocument(QTextDocument *document)
 {
-    for (const AuditRun &run : line.runs) {
-        QTextCharFormat format;
-        format.setForeground(colorOf(run.color));
-        for (const TextPiece &piece : SplitAddresses(run.text)) {
-            QTextCharFormat pieceFormat = format;
-            if (piece.address) {
-                pieceFormat.setAnchor(true);
-                pieceFormat.setAnchorHref(AddressUrl(piece.text).toString());
-                pieceFormat.setFontUnderline(true);
-            }
-            cursor.insertText(piece.text, pieceFormat);
-        }
-    }
+    // The old document goes in a later turn of the event loop, apart from the swap.
+    QTextDocument *old = this->document();
+    const bool owned = old && old->parent() == this;
+    if (owned)
+        old->setParent(nullptr);
+    document->setParent(this);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    setDocument(document);
+    if (owned)
+        old->deleteLater();
 }
 
 QString AuditPane::allText() const
 {
-    if (!m_lines.empty())
-        return AuditPlainText(m_lines);
+    if (!m_lines->empty())
+        return AuditPlainText(*m_lines);
     return m_plainLine.isEmpty() ? QString() : m_plainLine + QStringLiteral("\r\n");
+}
+
+void AuditPane::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedAnchor =
+        event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void AuditPane::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || m_pressedAnchor.isEmpty())
+        return;
+    const QString anchor = anchorAt(event->position().toPoint());
+    // A click, not a drag that selects text: the link is selected and opened.
+    if (anchor == m_pressedAnchor && !textCursor().hasSelection())
+        Q_EMIT anchorClicked(QUrl(anchor, QUrl::TolerantMode));
+    m_pressedAnchor.clear();
+}
+
+void AuditPane::mouseMoveEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    const bool overLink = !anchorAt(event->position().toPoint()).isEmpty();
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
 void AuditPane::contextMenuEvent(QContextMenuEvent *event)
@@ -152,7 +232,7 @@ void AuditPane::contextMenuEvent(QContextMenuEvent *event)
     QMenu menu(this);
     QAction *copy = menu.addAction(T("Copy"));
     copy->setEnabled(textCursor().hasSelection());
-    connect(copy, &QAction::triggered, this, &QTextEdit::copy);
+    connect(copy, &QAction::triggered, this, &QPlainTextEdit::copy);
     QAction *copyAll = menu.addAction(T("Copy All"));
     connect(copyAll, &QAction::triggered, this,
             [this] { QApplication::clipboard()->setText(allText()); });

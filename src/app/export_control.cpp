@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "export/export_file.h"
 #include "export/store_export_lookup.h"
+#include "models/grouped_list_model.h"
 #include "models/summary_model.h"
 #include "refresh_controller.h"
 #include "report_list.h"
@@ -128,7 +129,7 @@ void ExportControl::exportReport()
     data.startUrl = m_parts.urlRow->urlText();
     data.summary = m_parts.tabs->summaryModel()->shownRows();
     data.auditLines = SplitTextLines(m_parts.tabs->auditPane()->allText());
-    for (const GroupedEntry &anchor : m_parts.refresh->lastSnapshot().anchors)
+    for (const GroupedEntry &anchor : m_parts.tabs->groupedModel(ResultTab::Anchors)->rows())
         data.anchors.append(anchor.caption);
     data.auditHeading = T("SEO Audit");
     data.anchorsHeading = T("Anchors");
@@ -162,8 +163,9 @@ void ExportControl::write(ExportKind kind, const QString &fileName, const Export
 
 ResultSnapshot ExportControl::currentLists() const
 {
-    // The grouped lists as the last refresh showed them; the record lists as they stand.
-    ResultSnapshot lists = m_parts.refresh->lastSnapshot();
+    // The grouped lists as the tabs show them; the record lists as they stand.
+    ResultSnapshot lists;
+    m_parts.tabs->copyGroupedLists(&lists);
     const CrawlRecords &records = *m_parts.records;
     lists.internalUrls = records.internalUrls.snapshot();
     lists.foundLinks = records.foundLinks.snapshot();

@@ -65,6 +65,10 @@ void RefreshController::startWorker()
     const QChar separator = decimalSeparator();
     m_worker = QThread::create([outcome, &store, records, separator] {
         *outcome = RefreshResults(store, records, separator);
+        // The views read the record lists themselves; the copies would only be freed on the
+        // GUI thread.
+        outcome->results.internalUrls = {};
+        outcome->results.foundLinks = {};
     });
     connect(m_worker, &QThread::finished, this, &RefreshController::workerDone);
     m_worker->start();
@@ -78,12 +82,11 @@ void RefreshController::workerDone()
     m_worker->deleteLater();
     m_worker = nullptr;
     RefreshOutcome &outcome = *m_outcome;
-    m_tabs->showSnapshot(outcome.results);
+    const QStringList errors = outcome.results.errors;
+    m_tabs->showSnapshot(std::move(outcome.results));
     m_lastAuditEmpty = outcome.audit.empty();
     m_tabs->auditPane()->setLines(std::move(outcome.audit));
-    m_last = std::move(outcome.results);
     m_outcome.reset();
-    const QStringList errors = m_last.errors;
     std::vector<std::function<void()>> done = std::exchange(m_running, {});
 
     if (m_again) {

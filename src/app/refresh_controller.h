@@ -48,8 +48,6 @@ class RefreshController : public QObject
     // Waits for a running refresh and drops what is still queued (closing the window).
     void shutDown();
 
-    // The grouped lists of the last refresh shown (the record lists are read live).
-    const ResultSnapshot &lastSnapshot() const { return m_last; }
     bool lastAuditEmpty() const { return m_lastAuditEmpty; }
 
   Q_SIGNALS:
@@ -73,7 +71,6 @@ class RefreshController : public QObject
     std::shared_ptr<RefreshOutcome> m_outcome;
     std::vector<std::function<void()>> m_running; // continuations of the refresh under way
     std::vector<std::function<void()>> m_waiting; // continuations of the next one
-    ResultSnapshot m_last;
     bool m_lastAuditEmpty = true;
 };
 

@@ -207,17 +207,28 @@ GroupedListModel *ResultTabs::groupedModel(ResultTab tab) const
     return m_grouped[size_t(tab)];
 }
 
-void ResultTabs::showSnapshot(const ResultSnapshot &snapshot)
+void ResultTabs::showSnapshot(ResultSnapshot &&snapshot)
 {
     m_links->resetRows();
-    m_grouped[size_t(ResultTab::H1)]->setRows(snapshot.h1Tags);
-    m_grouped[size_t(ResultTab::H2)]->setRows(snapshot.h2Tags);
-    m_grouped[size_t(ResultTab::H3)]->setRows(snapshot.h3Tags);
-    m_grouped[size_t(ResultTab::H4)]->setRows(snapshot.h4Tags);
-    m_grouped[size_t(ResultTab::Titles)]->setRows(snapshot.titles);
-    m_grouped[size_t(ResultTab::Descriptions)]->setRows(snapshot.descriptions);
-    m_grouped[size_t(ResultTab::Anchors)]->setRows(snapshot.anchors);
+    m_grouped[size_t(ResultTab::H1)]->setRows(std::move(snapshot.h1Tags));
+    m_grouped[size_t(ResultTab::H2)]->setRows(std::move(snapshot.h2Tags));
+    m_grouped[size_t(ResultTab::H3)]->setRows(std::move(snapshot.h3Tags));
+    m_grouped[size_t(ResultTab::H4)]->setRows(std::move(snapshot.h4Tags));
+    m_grouped[size_t(ResultTab::Titles)]->setRows(std::move(snapshot.titles));
+    m_grouped[size_t(ResultTab::Descriptions)]->setRows(std::move(snapshot.descriptions));
+    m_grouped[size_t(ResultTab::Anchors)]->setRows(std::move(snapshot.anchors));
     m_summary->setValues(snapshot.summary);
+}
+
+void ResultTabs::copyGroupedLists(ResultSnapshot *lists) const
+{
+    lists->h1Tags = m_grouped[size_t(ResultTab::H1)]->rows();
+    lists->h2Tags = m_grouped[size_t(ResultTab::H2)]->rows();
+    lists->h3Tags = m_grouped[size_t(ResultTab::H3)]->rows();
+    lists->h4Tags = m_grouped[size_t(ResultTab::H4)]->rows();
+    lists->titles = m_grouped[size_t(ResultTab::Titles)]->rows();
+    lists->descriptions = m_grouped[size_t(ResultTab::Descriptions)]->rows();
+    lists->anchors = m_grouped[size_t(ResultTab::Anchors)]->rows();
 }
 
 } // namespace pw

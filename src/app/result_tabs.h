@@ -75,9 +75,11 @@ class ResultTabs : public QTabWidget
     QPushButton *auditMessagesButton() const { return m_auditMessages; }
     EntryPane *linksPane() const { return m_linksPane; }
 
-    // Shows what a refresh produced: the grouped lists, the summary values and the link list
-    // (rebuilt by the refresh); the audit lines are the caller's.
-    void showSnapshot(const ResultSnapshot &snapshot);
+    // Shows what a refresh produced: the grouped lists (taken over), the summary values and
+    // the link list (rebuilt by the refresh); the audit lines are the caller's.
+    void showSnapshot(ResultSnapshot &&snapshot);
+    // The grouped lists as shown, for the exports and the report.
+    void copyGroupedLists(ResultSnapshot *lists) const;
 
   Q_SIGNALS:
     void exportRequested(ExportKind kind);

@@ -3,7 +3,9 @@
 #include "audit_pane.h"
 #include "window_fixture.h"
 
+#include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <gtest/gtest.h>
@@ -50,6 +52,7 @@ TEST(AuditPane, EachMessageIsOneLineOfColouredRunsWithTheUrlAsALink)
               {"http://a.test/missing?x=1&y=2", AuditColor::Blue}}),
         Line({{"Title is repeated", AuditColor::Navy}}),
     });
+    ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
 
     QTextDocument *doc = pane.document();
     ASSERT_EQ(doc->blockCount(), 2);
@@ -67,24 +70,30 @@ TEST(AuditPane, EachMessageIsOneLineOfColouredRunsWithTheUrlAsALink)
               "Bad status code (404) URL: http://a.test/missing?x=1&y=2\r\nTitle is repeated\r\n");
 }
 
-TEST(AuditPane, LongAuditsFillInSlicesWithoutLosingALine)
+TEST(AuditPane, ALongAuditIsBuiltAsideAndTheLatestTextWins)
 {
     RecordingDesktop desktop(std::make_shared<DesktopLog>());
     AuditPane pane(desktop);
     AuditLines lines;
-    for (int i = 0; i < 2500; ++i)
+    for (int i = 0; i < 20000; ++i)
         lines.push_back(Line({{QStringLiteral("Message %1").arg(i), AuditColor::Black}}));
     pane.setLines(lines);
-    EXPECT_TRUE(pane.isFilling()) << "the first slice only";
+    EXPECT_TRUE(pane.isFilling());
     ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
-    EXPECT_EQ(pane.document()->blockCount(), 2500);
-    EXPECT_EQ(pane.document()->lastBlock().text(), "Message 2499");
+    EXPECT_EQ(pane.document()->blockCount(), 20000);
+    EXPECT_EQ(pane.document()->lastBlock().text(), "Message 19999");
 
-    // A new audit replaces one still filling.
+    // Text set while a build runs replaces what that build makes.
     pane.setLines(lines);
     pane.setLines({Line({{"Only", AuditColor::Black}})});
-    WaitUntil([&] { return !pane.isFilling(); }, 200);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
     EXPECT_EQ(pane.toPlainText(), "Only");
+
+    pane.setLines(lines);
+    pane.setPlainLine("No issues have been found.");
+    ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
+    EXPECT_EQ(pane.toPlainText(), "No issues have been found.");
+    EXPECT_EQ(pane.allText(), "No issues have been found.\r\n");
 }
 
 TEST(AuditPane, AddressesAreFoundInsideText)
@@ -145,8 +154,24 @@ TEST(AuditPane, ClickingALinkOpensItThroughTheCheck)
     auto log = std::make_shared<DesktopLog>();
     RecordingDesktop desktop(log);
     AuditPane pane(desktop);
-    Q_EMIT pane.anchorClicked(QUrl("http://a.test/page"));
-    Q_EMIT pane.anchorClicked(QUrl("file:///etc/passwd"));
+    pane.resize(600, 200);
+    pane.show();
+    pane.setLines({Line({{"Bad status code URL: ", AuditColor::Black},
+                         {"http://a.test/page", AuditColor::Blue}}),
+                   Line({{"Odd address file:///etc/passwd here", AuditColor::Black}})});
+    ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
+
+    // A click in the middle of an address.
+    const auto clickAt = [&](int block, const QString &inside) {
+        QTextCursor cursor(pane.document()->findBlockByNumber(block));
+        cursor.setPosition(cursor.position() + cursor.block().text().indexOf(inside) + 3);
+        QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pane.cursorRect(cursor).center());
+    };
+    clickAt(0, "http://a.test/page");
     EXPECT_EQ(log->openedUrls, QList<QUrl>{QUrl("http://a.test/page")});
-    EXPECT_EQ(log->messages.size(), 1u);
+    clickAt(1, "file:///etc/passwd");
+    EXPECT_EQ(log->openedUrls.size(), 1) << "not handed to the desktop";
+    ASSERT_EQ(log->messages.size(), 1u) << "the user is told why";
+    clickAt(0, "status");
+    EXPECT_EQ(log->openedUrls.size(), 1) << "plain text opens nothing";
 }

@@ -13,6 +13,7 @@
 #include "url_row.h"
 #include "window_fixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -145,6 +146,25 @@ TEST_F(RunControlTest, StopEndsTheCrawlThroughStoppingWithABeep)
     EXPECT_EQ(button->text(), "Start");
     EXPECT_EQ(f.log->beeps, 1);
     EXPECT_LT(slowRequests.load(), 3) << "no page after the stop is fetched";
+}
+
+TEST_F(RunControlTest, WithoutUnfinishedResultsTheGroupedTabsFillAtTheEnd)
+{
+    TAppForm &w = f.open();
+    w.menu().displayUnfinishedResults->trigger();
+    typeAndEnter(w, site.url("/slow/"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return w.tabs()->list(ResultTab::InternalUrls)->model()->rowCount() == 4;
+    })) << "the page list grows during the crawl either way";
+    EXPECT_FALSE(w.refreshController()->timerActive());
+    EXPECT_EQ(w.tabs()->groupedModel(ResultTab::Titles)->rowCount(), 0);
+
+    w.urlRow()->startButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return completed(w); }, 5000));
+    const GroupedListModel *titles = w.tabs()->groupedModel(ResultTab::Titles);
+    ASSERT_EQ(titles->rowCount(), 2);
+    EXPECT_EQ(cell(titles, 0, 0), "<Not Checked Yet>") << "pages still queued at the stop";
+    EXPECT_EQ(cell(titles, 1, 0), "Slow");
 }
 
 TEST_F(RunControlTest, ARedirectingStartUrlIsReplacedByItsTarget)

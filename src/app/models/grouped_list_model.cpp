@@ -1,5 +1,6 @@
 #include "models/grouped_list_model.h"
 
+#include "dispose.h"
 #include "models/search_role.h"
 #include "ui_text.h"
 
@@ -49,8 +50,9 @@ QVariant GroupedListModel::headerData(int section, Qt::Orientation orientation, 
 void GroupedListModel::setRows(GroupedList rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    std::swap(m_rows, rows);
     endResetModel();
+    DisposeOffThread(std::move(rows));
 }
 
 } // namespace pw

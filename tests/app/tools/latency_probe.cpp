@@ -1,10 +1,12 @@
 // Measures how long the GUI thread is kept from its event loop while the window crawls a site:
 //
-//   pagewarden_latency_probe START-URL [PAGE-LIMIT]
+//   pagewarden_latency_probe START-URL [PAGE-LIMIT] [TAB-INDEX]
 //
+// TAB-INDEX is the result tab shown during the crawl (0, the audit, by default).
 // A probe timer asks to run every 5 ms; each late tick is a stall of the event loop. Prints
 // the crawl's pages and time, the worst stall and how many ticks came later than 50 and 100 ms.
 #include "crawl_records.h"
+#include "result_tabs.h"
 #include "status_panels.h"
 #include "tool_window.h"
 
@@ -30,6 +32,7 @@ int main(int argc, char **argv)
                                                .toLatin1());
     pw::TAppForm &window = tool.window();
     window.showAsStored();
+    window.tabs()->setCurrentIndex(args.size() > 3 ? args.at(3).toInt() : 0);
 
     QElapsedTimer clock;
     clock.start();
