@@ -2,7 +2,8 @@
 //
 //   pagewarden_screenshot OUT.png (START-URL | PROJECT.db) [TAB-INDEX] [WIDTH HEIGHT]
 //
-// PAGEWARDEN_LANGUAGE=German.lang.txt shows the window in that language.
+// PAGEWARDEN_LANGUAGE=German.lang.txt shows the window in that language; the crawl admits up
+// to PAGEWARDEN_PAGE_LIMIT pages (500 unless set).
 // Run it under a virtual display (xvfb-run) to get the real fonts and style.
 #include "report_list.h"
 #include "result_tabs.h"
@@ -24,12 +25,14 @@ int main(int argc, char **argv)
     const int tab = args.size() > 3 ? args.at(3).toInt() : 0;
     const int width = args.size() > 5 ? args.at(4).toInt() : 1280;
     const int height = args.size() > 5 ? args.at(5).toInt() : 800;
-    const QByteArray placement = QStringLiteral("Left=0\r\nTop=0\r\nWidth=%1\r\nHeight=%2\r\n"
-                                                "WindowState=Normal\r\nShowOptions=1\r\n")
-                                     .arg(width)
-                                     .arg(height)
-                                     .toLatin1() +
-                                 "LanguageFile=" + qgetenv("PAGEWARDEN_LANGUAGE") + "\r\n";
+    const QByteArray placement =
+        QStringLiteral("Left=0\r\nTop=0\r\nWidth=%1\r\nHeight=%2\r\n"
+                       "WindowState=Normal\r\n")
+            .arg(width)
+            .arg(height)
+            .toLatin1() +
+        "LanguageFile=" + qgetenv("PAGEWARDEN_LANGUAGE") + "\r\n" +
+        "PageLimit=" + qEnvironmentVariable("PAGEWARDEN_PAGE_LIMIT", "500").toLatin1() + "\r\n";
     pw::tools::ToolWindow tool(args.at(2), placement);
     pw::TAppForm &window = tool.window();
     window.showAsStored();
