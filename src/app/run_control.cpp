@@ -313,8 +313,7 @@ void RunControl::finishWhenDone()
     }
     const QString failure = std::exchange(m_failure, QString());
     if (!failure.isEmpty())
-        m_parts.desktop->message(m_parts.window, MessageIcon::Error, QStringLiteral("ERROR"),
-                                 failure);
+        m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("ERROR"), failure);
     Q_EMIT completed();
 }
 

@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -198,6 +200,33 @@ TEST_F(RunControlTest, ADatabaseThatCannotOpenLeavesTheWindowIdle)
     EXPECT_TRUE(w.optionRows()->isEnabled());
     EXPECT_EQ(w.runControl()->state(), RunControl::State::Idle);
     EXPECT_TRUE(readHistoryFile(historyFilePath(f.settingsFolder())).isEmpty());
+}
+
+TEST_F(RunControlTest, ACrawlEndedByAnErrorCompletesSilentlyThenSaysWhy)
+{
+    TAppForm &w = f.open();
+    w.optionRows()->ignoreUrls()->setPlainText("[x");
+    typeAndEnter(w, site.url("/"));
+    ASSERT_TRUE(WaitUntil([&] { return completed(w); }));
+    EXPECT_EQ(f.log->beeps, 0) << "completion without a beep";
+    EXPECT_EQ(w.urlRow()->startButton()->text(), "Start");
+    ASSERT_EQ(f.log->messages.size(), 1u);
+    EXPECT_EQ(f.log->messages[0].caption, "ERROR");
+    EXPECT_EQ(f.log->messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(f.log->messages[0].text, "'[x' is an invalid mask at (3)");
+}
+
+TEST_F(RunControlTest, ClosingTheWindowDuringACrawlStopsItAndRemovesTheWorkingFile)
+{
+    TAppForm &w = f.open();
+    typeAndEnter(w, site.url("/slow/"));
+    ASSERT_TRUE(WaitUntil([&] { return slowRequests.load() >= 1; }));
+    const QString workingFile = w.workingFile();
+    EXPECT_TRUE(QFile::exists(workingFile));
+    // The crawler waits for calls that only the closing window can run: no deadlock.
+    f.close();
+    EXPECT_FALSE(QFile::exists(workingFile));
+    EXPECT_TRUE(f.log->messages.empty());
 }
 
 TEST_F(RunControlTest, TheStatusCheckWaitsForTheCrawlToEnd)
