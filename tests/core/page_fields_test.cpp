@@ -1,8 +1,11 @@
 #include "crawl/page_fields.h"
+#include "html/ascii_text.h"
+#include "html/html_document.h"
 #include "html/readable_text.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -75,6 +78,61 @@ TEST(MetaDescription, TakesTheLastMetaNamedDescription)
     EXPECT_EQ(MetaDescription(""), "");
     EXPECT_EQ(MetaDescription("<meta name=description content=\"unclosed><p>text"),
               "unclosed><p>text");
+}
+
+// The description as the whole document tree shows it: the reference for the start-tag reader,
+// which stops parsing early.
+QString DescriptionFromTree(const QString &html)
+{
+    QString description;
+    const HtmlDocument document(html);
+    for (const HtmlElement &meta : document.elementsNamed("meta")) {
+        if (AsciiLower(meta.attribute("name")) == QLatin1StringView("description"))
+            description = meta.attribute("content");
+    }
+    return description;
+}
+
+TEST(MetaDescription, AgreesWithTheDocumentTreeOnMixedMarkup)
+{
+    // Pieces that decide whether a "<meta" is an element: scripts, comments, quoted attribute
+    // values, raw-text elements, a charset declaration, tags cut short.
+    const char16_t *pieces[] = {
+        u"<meta name=description content=\"A\">",
+        u"<META NAME=Description CONTENT='B &amp; b'>",
+        u"<meta name=description content=\"q > r\">",
+        u"<meta name=description content=unquoted",
+        u"<meta",
+        u" name=description content=x",
+        u">",
+        u"<metadata name=description content=no>",
+        u"<meta charset=iso-8859-1>",
+        u"<script>",
+        u"</script>",
+        u"<style>",
+        u"</style>",
+        u"<textarea>",
+        u"</textarea>",
+        u"<!--",
+        u"-->",
+        u"<div title=\"",
+        u"\"",
+        u"'",
+        u"<p>",
+        u"<head>",
+        u"<body>",
+        u"text \u00E9\u4E2D ",
+        u"<br/>",
+        u"<",
+    };
+    QRandomGenerator random(20261212);
+    for (int round = 0; round < 4000; ++round) {
+        QString html;
+        const int count = random.bounded(1, 30);
+        for (int i = 0; i < count; ++i)
+            html += QString::fromUtf16(pieces[random.bounded(int(std::size(pieces)))]);
+        ASSERT_EQ(MetaDescription(html), DescriptionFromTree(html)) << html.toStdString();
+    }
 }
 
 TEST(DocumentReaders, TitleAndHeadingsAsTheEngineReportsThem)

@@ -197,19 +197,61 @@ int ByteCount(const QByteArray &utf8)
     return int(qMin<qsizetype>(utf8.size(), INT_MAX));
 }
 
+// Elements that the parser adds where the text has no tag for them.
+bool IsImplied(const char *lowerName)
+{
+    return IsOneOf(lowerName, {"html", "head", "body", "p"});
+}
+
 struct StartTagCollector {
     const char *name;
+    htmlParserCtxtPtr context = nullptr;
+    long lastOpener = -1; // byte offset of the last "<name" in the text
     std::vector<HtmlAttributes> found;
 };
 
 void CollectStartTag(void *userData, const xmlChar *name, const xmlChar **atts)
 {
     auto *collector = static_cast<StartTagCollector *>(userData);
-    if (std::strcmp(reinterpret_cast<const char *>(name), collector->name) != 0)
-        return;
-    HtmlAttributes &attributes = collector->found.emplace_back();
-    for (const xmlChar **a = atts; a && a[0]; a += 2)
-        attributes.items.emplace_back(FromXml(a[0]), FromXml(a[1]));
+    if (std::strcmp(reinterpret_cast<const char *>(name), collector->name) == 0) {
+        HtmlAttributes &attributes = collector->found.emplace_back();
+        for (const xmlChar **a = atts; a && a[0]; a += 2)
+            attributes.items.emplace_back(FromXml(a[0]), FromXml(a[1]));
+    }
+    // An element of that name starts only where the text reads "<name" (the parser lower-cases
+    // ASCII letters alone). Once the parser is past the last such place, no more can follow.
+    // Elements the parser implies are reported in the middle of the tag that caused them, so
+    // they cannot tell that the parser is past it.
+    if (!IsImplied(reinterpret_cast<const char *>(name)) &&
+        xmlByteConsumed(collector->context) > collector->lastOpener)
+        xmlStopParser(collector->context);
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The byte offset of the last '<' followed by lowerName in any ASCII case, or -1.
+long LastOpener(const QByteArray &text, const char *lowerName)
+{
+    const qsizetype length = qsizetype(std::strlen(lowerName));
+    for (qsizetype at = text.lastIndexOf('<'); at >= 0;
+         at = at > 0 ? text.lastIndexOf('<', at - 1) : -1) {
+        if (at + length >= text.size())
+            continue;
+        qsizetype i = 0;
+        while (i < length) {
+            const char c = text[at + 1 + i];
+            const char lower = IsAsciiLetter(c) ? char(c | 0x20) : c;
+            if (lower != lowerName[i])
+                break;
+            ++i;
+        }
+        if (i == length)
+            return long(at);
+    }
+    return -1;
 }
 
 void InitLibxml()
@@ -333,15 +375,19 @@ QString HtmlAttributes::value(QLatin1StringView lowerName) const
 std::vector<HtmlAttributes> StartTagsNamed(const QString &html, const char *lowerName)
 {
     InitLibxml();
-    StartTagCollector collector{lowerName, {}};
+    StartTagCollector collector{lowerName, nullptr, -1, {}};
     const QByteArray utf8 = html.toUtf8();
-    htmlParserCtxtPtr context = utf8.isEmpty() ? nullptr : htmlNewParserCtxt();
+    collector.lastOpener = IsImplied(lowerName) ? LONG_MAX : LastOpener(utf8, lowerName);
+    if (collector.lastOpener < 0 || utf8.isEmpty())
+        return {};
+    htmlParserCtxtPtr context = htmlNewParserCtxt();
     if (!context)
         return {};
     // Only start tags are reported: no tree is built, no text is kept.
     std::memset(context->sax, 0, sizeof(*context->sax));
     context->sax->startElement = CollectStartTag;
     context->userData = &collector;
+    collector.context = context;
     xmlDocPtr document = htmlCtxtReadMemory(context, utf8.constData(), ByteCount(utf8), nullptr,
                                             "UTF-8", kParseOptions);
     if (document) // not expected without tree callbacks, but never leaked

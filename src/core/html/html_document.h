@@ -68,7 +68,8 @@ class HtmlAttributes
 
 // The start tags of every element with that (lower-case) tag name, in document order, found by
 // the same parser without building the document tree: the elements are the ones the tree would
-// hold, at a fraction of the cost for a large page.
+// hold, at a fraction of the cost for a large page. The parse ends once it is past the last place
+// where such an element can start.
 std::vector<HtmlAttributes> StartTagsNamed(const QString &html, const char *lowerName);
 
 } // namespace pw
