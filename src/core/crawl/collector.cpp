@@ -17,8 +17,6 @@ namespace
 {
 
 const QString kInsertQueuedPage = QStringLiteral("insert into PAGES (URL,DEEP) values (?,?);");
-const QString kInsertLink =
-    QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR) values (?,?,?,?,?);");
 
 // Seconds with one decimal, rounded half up, with the user's decimal separator ("0.0").
 QString FormatLoadTime(qint64 elapsedMs)
@@ -27,29 +25,29 @@ QString FormatLoadTime(qint64 elapsedMs)
     return QString::number(tenths / 10) + QLocale().decimalPoint() + QString::number(tenths % 10);
 }
 
-// Commits a page's writes when the page is left, whichever way.
-class PageBatch
+} // namespace
+
+// Writes a page's buffered link rows and commits its writes when the page is left, whichever way.
+class TCollector::PageBatch
 {
   public:
-    PageBatch(ProjectStore &store, CrawlObserver &observer) : m_store(store), m_observer(observer)
+    explicit PageBatch(TCollector &collector) : m_collector(collector)
     {
-        m_store.beginBatch();
+        m_collector.m_store.beginBatch();
     }
     ~PageBatch()
     {
+        m_collector.FlushLinkRows();
         QString error;
-        if (!m_store.commitBatch(&error))
-            m_observer.StoreError(error, false);
+        if (!m_collector.m_store.commitBatch(&error))
+            m_collector.m_observer.StoreError(error, false);
     }
     PageBatch(const PageBatch &) = delete;
     PageBatch &operator=(const PageBatch &) = delete;
 
   private:
-    ProjectStore &m_store;
-    CrawlObserver &m_observer;
+    TCollector &m_collector;
 };
-
-} // namespace
 
 QString FirstFolder(const QString &url)
 {
@@ -126,7 +124,7 @@ bool TCollector::CrawlPages(QString *error)
 {
     qint32 depth = 0;
     {
-        PageBatch batch(m_store, m_observer);
+        PageBatch batch(*this);
         if (!Process(m_options.startUrl, {}, {}, {}, {}, 0, error))
             return false;
     }
@@ -157,7 +155,7 @@ bool TCollector::CrawlPages(QString *error)
         });
         m_observer.PageRowChanged(index);
 
-        PageBatch batch(m_store, m_observer);
+        PageBatch batch(*this);
         // The fields were computed with the markup flag of that moment; a flag switched since
         // then is the one StorePage reads.
         if (page.fieldsStripped != live.stripHtmlMarkup.load())
@@ -243,11 +241,15 @@ void TCollector::AddLinkRow(const QString &link, const QString &pageUrl, const Q
     const QString anchor = m_options.live->stripHtmlMarkup.load()
                                ? HtmlDecode(TrimLow(RemoveTags(anchorText)).toString())
                                : anchorText;
-    QString error;
-    if (m_store.execute(kInsertLink, {pageUrl, link, followType, typeWord, anchor}, &error))
-        ++m_linkRows;
-    else
-        m_observer.StoreError(error, true);
+    m_linkRowBuffer.add(pageUrl, link, followType, typeWord, anchor);
+}
+
+void TCollector::FlushLinkRows()
+{
+    if (m_linkRowBuffer.isEmpty())
+        return;
+    m_linkRows += m_linkRowBuffer.flush(
+        m_store, [this](const QString &error) { m_observer.StoreError(error, true); });
 }
 
 } // namespace pw

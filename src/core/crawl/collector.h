@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crawl/crawl_observer.h"
+#include "crawl/link_row_buffer.h"
 #include "crawl/link_sink.h"
 #include "crawl/page_loader.h"
 #include "crawl/page_pipeline.h"
@@ -60,6 +61,10 @@ class TCollector : public QThread, private LinkSink
     void AddLinkRow(const QString &link, const QString &pageUrl, const QString &followType,
                     const QString &anchorText, const QString &typeWord) override;
     void CategoryEkle(const QString &url);
+    // Writes the link rows buffered for the current page.
+    void FlushLinkRows();
+
+    class PageBatch;
 
     CrawlOptions m_options;
     CrawlState &m_state;
@@ -70,6 +75,7 @@ class TCollector : public QThread, private LinkSink
     PageFetcher m_fetcher;
     // The URL rules with the crawl's ignore masks (its IgnoreURLS): set while CollectNow runs.
     const LinkProcessor *m_links = nullptr;
+    LinkRowBuffer m_linkRowBuffer;
     std::atomic<qint64> m_linkRows{0};
     std::atomic<qint64> m_storedPages{0};
 };
