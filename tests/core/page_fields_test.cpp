@@ -1,6 +1,7 @@
 #include "crawl/page_fields.h"
 #include "html/ascii_text.h"
 #include "html/html_document.h"
+#include "html/lines.h"
 #include "html/readable_text.h"
 
 #include <QCryptographicHash>
@@ -132,6 +133,29 @@ TEST(MetaDescription, AgreesWithTheDocumentTreeOnMixedMarkup)
         for (int i = 0; i < count; ++i)
             html += QString::fromUtf16(pieces[random.bounded(int(std::size(pieces)))]);
         ASSERT_EQ(MetaDescription(html), DescriptionFromTree(html)) << html.toStdString();
+    }
+}
+
+TEST(ComputePageFields, HeadingsAgreeWithTagTextsOnMixedMarkup)
+{
+    // The page fields find every heading tag in one pass; TagTexts searches each level on its
+    // own, as the rule is written.
+    const char16_t *pieces[] = {u"<h1>",   u"</h1>", u"<H2 class=x>", u"</h2",  u"<h3",
+                                u">",      u"</H3>", u"<h4>",         u"</h4>", u"<h5>",
+                                u"</h5>",  u"<",     u"</",           u"h1",    u"text",
+                                u" \r\n ", u"<hr>",  u"<h12>",        u"\u00E9"};
+    QRandomGenerator random(20261213);
+    for (int round = 0; round < 4000; ++round) {
+        QString html;
+        const int count = random.bounded(1, 40);
+        for (int i = 0; i < count; ++i)
+            html += QString::fromUtf16(pieces[random.bounded(int(std::size(pieces)))]);
+        const PageFields fields = ComputePageFields(html, false);
+        for (int level = 0; level < 4; ++level) {
+            const QString tag = QStringLiteral("h%1").arg(level + 1);
+            ASSERT_EQ(JoinLines(fields.headings[size_t(level)]), TagTexts(tag, html))
+                << tag.toStdString() << " in " << html.toStdString();
+        }
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace pw
 {
@@ -28,6 +31,61 @@ QString PageTitleIn(const QString &html, const QString &lower)
     if (close < 0)
         return {};
     return html.sliced(gt + 1, close - gt - 1);
+}
+
+// Where "<hN" and "</hN" stand in the lower-cased page, for N from 1 to 4, found in one pass.
+struct HeadingTags {
+    std::array<std::vector<qsizetype>, 4> openers;
+    std::array<std::vector<qsizetype>, 4> closers;
+
+    explicit HeadingTags(QStringView lower)
+    {
+        const qsizetype n = lower.size();
+        for (qsizetype lt = lower.indexOf(u'<'); lt >= 0 && lt + 2 < n;
+             lt = lower.indexOf(u'<', lt + 1)) {
+            const bool closing = lower[lt + 1] == u'/';
+            const qsizetype h = lt + (closing ? 2 : 1);
+            if (h + 1 >= n || lower[h] != u'h')
+                continue;
+            const char16_t digit = lower[h + 1].unicode();
+            if (digit < u'1' || digit > u'4')
+                continue;
+            (closing ? closers : openers)[size_t(digit - u'1')].push_back(lt);
+        }
+    }
+};
+
+// The first position in sorted positions at or after from, or -1.
+qsizetype FirstFrom(const std::vector<qsizetype> &positions, qsizetype from)
+{
+    const auto it = std::lower_bound(positions.begin(), positions.end(), from);
+    return it == positions.end() ? -1 : *it;
+}
+
+// Texts of the h1 to h4 elements (level 0 to 3), each taken from its start tag to the next
+// closing tag of its level, blank ones left out.
+QStringList TagLinesAt(int level, const HeadingTags &tags, const QString &html,
+                       const QString &lower)
+{
+    constexpr qsizetype kCloserSize = 4; // "</hN"
+    QStringList lines;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = FirstFrom(tags.openers[size_t(level)], pos);
+        if (open < 0)
+            break;
+        const qsizetype gt = lower.indexOf(u'>', open);
+        if (gt < 0)
+            break;
+        const qsizetype close = FirstFrom(tags.closers[size_t(level)], gt + 1);
+        if (close < 0)
+            break;
+        const QString text = TrimBlanks(QStringView(html).sliced(gt + 1, close - gt - 1));
+        if (!text.isEmpty())
+            lines += SplitLines(text);
+        pos = close + kCloserSize;
+    }
+    return lines;
 }
 
 QStringList TagLinesIn(const QString &tagName, const QString &html, const QString &lower)
@@ -193,8 +251,9 @@ PageFields ComputePageFields(const QString &html, bool stripHtmlMarkup)
     PageFields fields;
     fields.title = SingleLine(HtmlDecode(PageTitleIn(html, lower)));
     fields.description = SingleLine(HtmlDecode(MetaDescription(html)));
+    const HeadingTags headingTags(lower);
     for (int level = 0; level < 4; ++level) {
-        QStringList lines = TagLinesIn(QStringLiteral("h%1").arg(level + 1), html, lower);
+        QStringList lines = TagLinesAt(level, headingTags, html, lower);
         if (stripHtmlMarkup)
             lines = SplitLines(HtmlDecode(TrimBlanks(RemoveTags(JoinLines(lines)))));
         const QString tag = QStringLiteral("H%1").arg(level + 1);

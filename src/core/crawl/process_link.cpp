@@ -44,6 +44,8 @@ QStringView DropLeading(QStringView u, QStringView prefix, qsizetype step)
 
 QString DecodeReferences(QString u)
 {
+    if (!u.contains(u'&'))
+        return u; // most links have none, and the four searches below are not free
     u.replace(QLatin1StringView("&#x2F;"), QLatin1StringView("/"), Qt::CaseInsensitive);
     u.replace(QLatin1StringView("&#x3F;"), QLatin1StringView("?"), Qt::CaseInsensitive);
     u.replace(QLatin1StringView("&#x3D;"), QLatin1StringView("="), Qt::CaseInsensitive);

@@ -3,6 +3,8 @@
 #include "crawl/link_text.h"
 #include "crawl/url_authority.h"
 
+#include <QStringList>
+
 namespace pw
 {
 
@@ -153,6 +155,33 @@ QString ResolveParentPath(const QString &href, const QString &pageUrl)
     return atRoot ? Concat({origin, u"/", u}) : Concat({d, u});
 }
 
+namespace
+{
+
+// The lower-cased words of an extension list. The crawl passes the same list for every link, so
+// the last split is kept per thread.
+const QStringList &ExtensionWords(QStringView extensions)
+{
+    thread_local QString source;
+    thread_local QStringList words;
+    if (extensions != source || source.isNull()) {
+        source = extensions.toString();
+        if (source.isNull())
+            source = QStringLiteral("");
+        words.clear();
+        const QString lower = SimpleLower(TrimLow(extensions));
+        QStringView rest(lower);
+        while (!rest.isEmpty()) {
+            const qsizetype space = rest.indexOf(u' ');
+            words << (space < 0 ? rest : rest.left(space)).toString();
+            rest = space < 0 ? QStringView() : TrimLow(rest.sliced(space + 1));
+        }
+    }
+    return words;
+}
+
+} // namespace
+
 bool HasIgnoredExtension(QStringView url, QStringView extensions)
 {
     QStringView tested = url;
@@ -169,12 +198,7 @@ bool HasIgnoredExtension(QStringView url, QStringView extensions)
         return false;
     // "." followed by the word anywhere in the URL, tested at each dot: the crawl runs this for
     // every link found, so no needle is built per word.
-    const QString words = SimpleLower(TrimLow(extensions));
-    QStringView rest(words);
-    while (!rest.isEmpty()) {
-        const qsizetype space = rest.indexOf(u' ');
-        const QStringView word = space < 0 ? rest : rest.left(space);
-        rest = space < 0 ? QStringView() : TrimLow(rest.sliced(space + 1));
+    for (const QString &word : ExtensionWords(extensions)) {
         for (qsizetype dot = firstDot; dot >= 0; dot = lower.indexOf(u'.', dot + 1)) {
             if (QStringView(lower).sliced(dot + 1).startsWith(word))
                 return true;
