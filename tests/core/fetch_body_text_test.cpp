@@ -81,6 +81,8 @@ TEST(DeclaredCharsets, MetaElementInTheHead)
     EXPECT_EQ(MetaCharset("<meta charset=\"utf-16le\">"), "utf-8");
     EXPECT_EQ(MetaCharset("<head><title>charset=x</title></head>"), "");
     EXPECT_EQ(MetaCharset("<head></head><body><meta charset=koi8-r>"), "");
+    EXPECT_EQ(MetaCharset("<HEAD></HEAD ><META CHARSET=koi8-r>"), "");
+    EXPECT_EQ(MetaCharset("<meta charset=koi8-r></he"), "koi8-r") << "a cut-off closing tag";
 }
 
 TEST(DeclaredCharsets, UnknownNamesAreNotUsed)

@@ -43,16 +43,11 @@ QString RegistrableDomain(const QString &host)
     return LastLabels(host, QByteArrayView(domain).count('.') + 1);
 }
 
-} // namespace
-
-QString DomainOf(const QString &url)
+QString DomainOfHost(const QString &host)
 {
     static const QRegularExpression pattern(
         QStringLiteral("([a-z0-9][a-z0-9\\-]{1,63}\\.[a-z\\.]{2,6})$"),
         QRegularExpression::CaseInsensitiveOption);
-    const QString host = UrlHost(url);
-    if (host.isEmpty())
-        return {};
     const QRegularExpressionMatch match = pattern.match(host);
     if (match.hasMatch())
         return match.captured(1);
@@ -61,6 +56,23 @@ QString DomainOf(const QString &url)
     if (IsIpAddress(host) || !host.contains(u'.'))
         return host;
     return RegistrableDomain(host);
+}
+
+} // namespace
+
+QString DomainOf(const QString &url)
+{
+    const QString host = UrlHost(url);
+    if (host.isEmpty())
+        return {};
+    // The crawl asks for every link found, nearly always with the host of the one before.
+    thread_local QString lastHost;
+    thread_local QString lastDomain;
+    if (host != lastHost) {
+        lastDomain = DomainOfHost(host);
+        lastHost = host;
+    }
+    return lastDomain;
 }
 
 } // namespace pw

@@ -111,10 +111,19 @@ QByteArray MetaCharset(const QByteArray &document)
 {
     // The head is enough; a page that hides its meta element further down is read undeclared.
     constexpr qsizetype kScanLimit = 65536;
-    QByteArray head = document.left(kScanLimit).toLower();
-    const qsizetype headEnd = head.indexOf("</head");
-    if (headEnd >= 0)
-        head.truncate(headEnd);
+    const QByteArrayView scanned =
+        QByteArrayView(document).first(qMin(document.size(), kScanLimit));
+    // Only the head is lower-cased: the rest of a large page is never looked at.
+    qsizetype headEnd = -1;
+    for (qsizetype lt = scanned.indexOf('<'); lt >= 0 && lt + 6 <= scanned.size();
+         lt = scanned.indexOf('<', lt + 1)) {
+        if (scanned[lt + 1] == '/' &&
+            scanned.sliced(lt + 2, 4).compare("head", Qt::CaseInsensitive) == 0) {
+            headEnd = lt;
+            break;
+        }
+    }
+    QByteArray head = (headEnd >= 0 ? scanned.first(headEnd) : scanned).toByteArray().toLower();
     qsizetype pos = 0;
     while ((pos = head.indexOf("<meta", pos)) >= 0) {
         qsizetype end = head.indexOf('>', pos);
