@@ -20,6 +20,25 @@ using namespace pw;
 namespace
 {
 
+TEST(ReplaceLineBreakTags, AgreesWithThePatternOnRandomMarkup)
+{
+    static const QRegularExpression pattern(QStringLiteral("<br\\s*/?>|</p>|</h[1-6]>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QStringList pieces = {"<",    "br", "BR",     "/",      ">",    " ",     "\t",    "\v",
+                                "\r\n", "</", "p",      "P",      "h",    "H1",    "6",     "7",
+                                "x",    "<<", "\u00A0", "\u2028", "</p>", "<br/>", "\u212A"};
+    QRandomGenerator random(20261212);
+    for (int round = 0; round < 4000; ++round) {
+        QString html;
+        const int count = random.bounded(1, 30);
+        for (int i = 0; i < count; ++i)
+            html += pieces[random.bounded(int(pieces.size()))];
+        QString expected = html;
+        expected.replace(pattern, QStringLiteral("\r\n"));
+        ASSERT_EQ(ReplaceLineBreakTags(html), expected) << html.toStdString();
+    }
+}
+
 TEST(ReplaceLineBreakTags, ReplacesOnlyBareLineBreakAndClosingTags)
 {
     EXPECT_EQ(ReplaceLineBreakTags("one<br/>two</P>three<BR >four"), "one\r\ntwo\r\nthree\r\nfour");

@@ -1,8 +1,10 @@
 #include "html/browser_text.h"
+#include "html/lines.h"
 #include "html/markup.h"
 #include "html/markup_regex.h"
 #include "html/readable_text.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -65,6 +67,33 @@ TEST(TrimWithNbsp, TrimsControlsSpacesAndNoBreakSpaces)
     EXPECT_EQ(TrimWithNbsp(u"\u00A0\t a b \u00A0\x1F"), "a b");
     EXPECT_EQ(TrimWithNbsp(u" \u00A0 "), "");
     EXPECT_EQ(TrimWithNbsp(u"\u2003x\u2003"), "\u2003x\u2003") << "only U+00A0 among the spaces";
+}
+
+TEST(CleanLines, AgreesWithLineByLineCleaningOnRandomText)
+{
+    // The rule written out over a list of lines, for comparison with the one-pass version.
+    const auto reference = [](const QString &text) {
+        QStringList kept;
+        bool previousEmpty = true;
+        for (const QString &line : SplitLines(text)) {
+            const QString trimmed = TrimWithNbsp(line);
+            if (!(trimmed.isEmpty() && previousEmpty))
+                kept << trimmed;
+            previousEmpty = trimmed.isEmpty();
+        }
+        if (!kept.isEmpty() && kept.last().isEmpty())
+            kept.removeLast();
+        return JoinLines(kept);
+    };
+    const QStringList pieces = {"a", " ", "\r", "\n", "\r\n", "\u00A0", "\t", "b c"};
+    QRandomGenerator random(7);
+    for (int round = 0; round < 4000; ++round) {
+        QString text;
+        const int count = random.bounded(0, 16);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random.bounded(int(pieces.size()))];
+        ASSERT_EQ(CleanLines(text), reference(text)) << text.toStdString();
+    }
 }
 
 TEST(CleanLines, TrimsLinesAndKeepsOneEmptyLineOfEachRun)

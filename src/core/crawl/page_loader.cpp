@@ -63,7 +63,7 @@ void ComputePagePart(LoadedPage &page, PagePart part, const CrawlLiveFlags &live
     switch (part) {
     case PagePart::Text:
         if (!body.isEmpty()) {
-            const QString text = CleanLines(GetReadableText(body));
+            const QString text = CleanLines(ReadableTextAsFound(body));
             page.contentHash = ContentHash(text);
             page.words = CountWords(text);
         }

@@ -9,24 +9,54 @@
 namespace pw
 {
 
+namespace
+{
+
+bool IsPatternSpace(char16_t u)
+{
+    return u == u' ' || (u >= u'\t' && u <= u'\r'); // \s without Unicode properties
+}
+
+// The length of the line-break tag at pos, 0 when none starts there: "<br" with optional white
+// space and '/' before its '>', "</p>" or "</h1>" to "</h6>", in any ASCII case.
+qsizetype LineBreakTagAt(QStringView text, qsizetype pos)
+{
+    const qsizetype n = text.size();
+    if (MatchesAtIgnoringCase(text, pos, QLatin1StringView("<br"))) {
+        qsizetype i = pos + 3;
+        while (i < n && IsPatternSpace(text[i].unicode()))
+            ++i;
+        if (i < n && text[i] == u'/')
+            ++i;
+        return i < n && text[i] == u'>' ? i + 1 - pos : 0;
+    }
+    if (MatchesAtIgnoringCase(text, pos, QLatin1StringView("</p>")))
+        return 4;
+    if (MatchesAtIgnoringCase(text, pos, QLatin1StringView("</h")) && pos + 4 < n &&
+        text[pos + 3] >= u'1' && text[pos + 3] <= u'6' && text[pos + 4] == u'>')
+        return 5;
+    return 0;
+}
+
+} // namespace
+
 QString ReplaceLineBreakTags(const QString &html)
 {
-    static const QRegularExpression lineBreakTag(QStringLiteral("<br\\s*/?>|</p>|</h[1-6]>"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    // Matched on a well-formed copy (the engine refuses lone surrogates), copied from the input.
-    QString subject = html;
-    ReplaceLoneSurrogates(subject);
+    // A scan rather than a regular expression: this runs on every crawled page.
+    const QStringView view(html);
     QString out;
     out.reserve(html.size());
     qsizetype pos = 0;
-    QRegularExpressionMatchIterator it = lineBreakTag.globalMatch(subject);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out.append(QStringView(html).sliced(pos, m.capturedStart() - pos));
+    for (qsizetype lt = view.indexOf(u'<'); lt >= 0; lt = view.indexOf(u'<', lt + 1)) {
+        const qsizetype length = LineBreakTagAt(view, lt);
+        if (length == 0)
+            continue;
+        out.append(view.sliced(pos, lt - pos));
         out.append(QLatin1StringView("\r\n"));
-        pos = m.capturedEnd();
+        pos = lt + length;
+        lt = pos - 1;
     }
-    out.append(QStringView(html).sliced(pos));
+    out.append(view.sliced(pos));
     return out;
 }
 

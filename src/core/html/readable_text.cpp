@@ -27,14 +27,19 @@ bool IsTrimmedByNbsp(char16_t u)
 
 } // namespace
 
-QString GetReadableText(const QString &html)
+QString ReadableTextAsFound(const QString &html)
 {
     QString text = StripMarkupByScan(html);
     if (IsBlank(text))
         text = StripMarkupByRegex(html);
     if (IsBlank(text))
         text = ExtractTextByBrowser(html);
-    return JoinLines(SplitLines(text));
+    return text;
+}
+
+QString GetReadableText(const QString &html)
+{
+    return JoinLines(SplitLines(ReadableTextAsFound(html)));
 }
 
 QString TrimWithNbsp(QStringView line)
@@ -50,20 +55,37 @@ QString TrimWithNbsp(QStringView line)
 
 QString CleanLines(QStringView text)
 {
-    const QStringList lines = SplitLines(text);
-    QStringList kept;
-    kept.reserve(lines.size());
+    // One pass over the lines as SplitLines cuts them: CR, LF or CR LF ends a line, and a text
+    // that ends with one has no empty line after it.
+    QString out;
+    out.reserve(text.size() + 2);
     bool previousEmpty = true; // drops the empty lines at the start
-    for (const QString &line : lines) {
-        QString trimmed = TrimWithNbsp(line);
-        const bool empty = trimmed.isEmpty();
-        if (!(empty && previousEmpty))
-            kept.append(std::move(trimmed));
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        qsizetype next = end;
+        if (next < n)
+            next += (text[next] == u'\r' && next + 1 < n && text[next + 1] == u'\n') ? 2 : 1;
+        qsizetype begin = start;
+        qsizetype last = end;
+        while (begin < last && IsTrimmedByNbsp(text[begin].unicode()))
+            ++begin;
+        while (last > begin && IsTrimmedByNbsp(text[last - 1].unicode()))
+            --last;
+        const bool empty = begin == last;
+        if (!(empty && previousEmpty)) {
+            out.append(text.sliced(begin, last - begin));
+            out.append(QLatin1StringView("\r\n"));
+        }
         previousEmpty = empty;
+        start = next;
     }
-    if (!kept.isEmpty() && kept.last().isEmpty())
-        kept.removeLast(); // a run at the end was kept down to one empty line
-    return JoinLines(kept);
+    if (previousEmpty && out.endsWith(QLatin1StringView("\r\n\r\n")))
+        out.chop(2); // a run at the end was kept down to one empty line
+    return out;
 }
 
 } // namespace pw

@@ -10,6 +10,9 @@ namespace pw
 // StripMarkupByRegex, or when that too gives only blanks ExtractTextByBrowser. The result is
 // returned as lines, CR LF after each.
 QString GetReadableText(const QString &html);
+// The same text before it is cut into lines: line breaks as the stripping left them.
+// CleanLines gives the same for both.
+QString ReadableTextAsFound(const QString &html);
 
 // The line without leading and trailing code units below 33 or equal to 160 (no-break space).
 QString TrimWithNbsp(QStringView line);
