@@ -1,5 +1,6 @@
 #include "crawl/url_rules.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <libpsl.h>
 
@@ -65,14 +66,18 @@ QString DomainOf(const QString &url)
     const QString host = UrlHost(url);
     if (host.isEmpty())
         return {};
-    // The crawl asks for every link found, nearly always with the host of the one before.
-    thread_local QString lastHost;
-    thread_local QString lastDomain;
-    if (host != lastHost) {
-        lastDomain = DomainOfHost(host);
-        lastHost = host;
-    }
-    return lastDomain;
+    // The crawl asks for every link found, and a site links to few hosts: the answers are kept
+    // per thread, up to a bound.
+    constexpr qsizetype kKeptHosts = 4096;
+    thread_local QHash<QString, QString> domains;
+    const auto known = domains.constFind(host);
+    if (known != domains.constEnd())
+        return known.value();
+    if (domains.size() >= kKeptHosts)
+        domains.clear();
+    const QString domain = DomainOfHost(host);
+    domains.insert(host, domain);
+    return domain;
 }
 
 } // namespace pw

@@ -192,14 +192,16 @@ bool HasIgnoredExtension(QStringView url, QStringView extensions)
         tested = url.sliced(AuthorityEnd(url, 2));
     if (tested.isEmpty())
         return false;
-    const QString lower = SimpleLower(tested);
-    const qsizetype firstDot = lower.indexOf(u'.');
+    // Lower-casing keeps every '.' where it is and makes no new one, so only the text from the
+    // first dot on needs it.
+    const qsizetype firstDot = tested.indexOf(u'.');
     if (firstDot < 0)
         return false;
+    const QString lower = SimpleLower(tested.sliced(firstDot));
     // "." followed by the word anywhere in the URL, tested at each dot: the crawl runs this for
     // every link found, so no needle is built per word.
     for (const QString &word : ExtensionWords(extensions)) {
-        for (qsizetype dot = firstDot; dot >= 0; dot = lower.indexOf(u'.', dot + 1)) {
+        for (qsizetype dot = 0; dot >= 0; dot = lower.indexOf(u'.', dot + 1)) {
             if (QStringView(lower).sliced(dot + 1).startsWith(word))
                 return true;
         }
