@@ -241,7 +241,7 @@ void TCollector::AddLinkRow(const QString &link, const QString &pageUrl, const Q
     const QString anchor = m_options.live->stripHtmlMarkup.load()
                                ? HtmlDecode(TrimLow(RemoveTags(anchorText)).toString())
                                : anchorText;
-    m_linkRowBuffer.add(pageUrl, link, followType, typeWord, anchor);
+    m_linkRowBuffer.add({pageUrl, link, followType, typeWord, anchor});
 }
 
 void TCollector::FlushLinkRows()

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "crawl/crawl_observer.h"
-#include "crawl/link_row_buffer.h"
 #include "crawl/link_sink.h"
 #include "crawl/page_loader.h"
 #include "crawl/page_pipeline.h"
 #include "crawl/process_link.h"
 #include "crawl/records.h"
+#include "store/multi_row_insert.h"
 
 #include <QString>
 #include <QStringList>
@@ -75,7 +75,9 @@ class TCollector : public QThread, private LinkSink
     PageFetcher m_fetcher;
     // The URL rules with the crawl's ignore masks (its IgnoreURLS): set while CollectNow runs.
     const LinkProcessor *m_links = nullptr;
-    LinkRowBuffer m_linkRowBuffer;
+    // The LINKS rows of the current page, written when the page is left.
+    MultiRowInsert m_linkRowBuffer{
+        QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR)"), 5};
     std::atomic<qint64> m_linkRows{0};
     std::atomic<qint64> m_storedPages{0};
 };

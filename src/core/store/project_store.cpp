@@ -14,9 +14,11 @@ namespace
 
 // The working file is a scratch copy: a saved project is a copy taken between statements, and
 // a crash loses the crawl either way. So no disk sync per commit, and the rollback journal is
-// kept in memory (rollback still works, which the admission transaction needs).
-const QString kScratchPragmas =
-    QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;");
+// kept in memory (rollback still works, which the admission transaction needs). A page cache of
+// 8 MiB keeps the link index's pages in memory well into a large crawl, where the default 2 MiB
+// made every page's link rows read index pages back from the file.
+const QString kScratchPragmas = QStringLiteral(
+    "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; PRAGMA cache_size=-8192;");
 
 const QString kReentered =
     QStringLiteral("the project store was used from inside one of its own row callbacks");

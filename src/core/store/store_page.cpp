@@ -3,6 +3,7 @@
 #include "crawl/crawl_observer.h"
 #include "crawl/page_fields.h"
 #include "crawl/records.h"
+#include "store/multi_row_insert.h"
 #include "store/project_store.h"
 
 namespace pw
@@ -18,7 +19,6 @@ const QString kUpdatePage =
 const QString kInsertPage =
     QStringLiteral("insert into PAGES (URL,TITLE,DESCRIPTION,H1TAG,WORDCOUNT,CONTENTHASH,"
                    "STATUSCODE,LOADTIME) values (?,?,?,?,?,?,?,?);");
-const QString kInsertTag = QStringLiteral("insert into TAGS (URL,TAG,VALUE) values (?,?,?);");
 
 } // namespace
 
@@ -56,10 +56,10 @@ void StorePage(ProjectStore &store, CrawlObserver &observer, const QString &url,
     if (!written)
         observer.StoreError(error, false);
 
-    for (const HeadingRow &row : fields.headingRows) {
-        if (!store.execute(kInsertTag, {url, row.tag, row.value}, &error))
-            observer.StoreError(error, false);
-    }
+    thread_local MultiRowInsert tags(QStringLiteral("insert into TAGS (URL,TAG,VALUE)"), 3);
+    for (const HeadingRow &row : fields.headingRows)
+        tags.add({url, row.tag, row.value});
+    tags.flush(store, [&observer](const QString &e) { observer.StoreError(e, false); });
 }
 
 } // namespace pw

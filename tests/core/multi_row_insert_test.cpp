@@ -1,4 +1,4 @@
-#include "crawl/link_row_buffer.h"
+#include "store/multi_row_insert.h"
 #include "store/project_store.h"
 
 #include <QDir>
@@ -10,7 +10,7 @@ namespace pw
 namespace
 {
 
-class LinkRowBufferTest : public ::testing::Test
+class MultiRowInsertTest : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -39,18 +39,18 @@ class LinkRowBufferTest : public ::testing::Test
     QTemporaryDir dir;
     ProjectStore store;
     QString error;
-    LinkRowBuffer buffer;
+    MultiRowInsert buffer{QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR)"), 5};
     QStringList failures;
     std::function<void(const QString &)> failed = [this](const QString &e) { failures << e; };
 };
 
-TEST_F(LinkRowBufferTest, WritesEveryRowInOrderWithTheIdsOfOneInsertPerRow)
+TEST_F(MultiRowInsertTest, WritesEveryRowInOrderWithTheIdsOfOneInsertPerRow)
 {
     // 58 rows: statements of several sizes and single rows at the end.
     QStringList expected;
     for (int i = 1; i <= 58; ++i) {
         const QString n = QString::number(i);
-        buffer.add("http://a.com/p", "http://a.com/" + n, "dofollow", "Internal", "anchor " + n);
+        buffer.add({"http://a.com/p", "http://a.com/" + n, "dofollow", "Internal", "anchor " + n});
         expected << n + " http://a.com/p http://a.com/" + n + " dofollow Internal anchor " + n;
     }
     store.beginBatch();
@@ -62,7 +62,7 @@ TEST_F(LinkRowBufferTest, WritesEveryRowInOrderWithTheIdsOfOneInsertPerRow)
     EXPECT_EQ(buffer.flush(store, failed), 0) << "nothing is written twice";
 }
 
-TEST_F(LinkRowBufferTest, EachRefusedRowIsReportedAndTheOthersAreWritten)
+TEST_F(MultiRowInsertTest, EachRefusedRowIsReportedAndTheOthersAreWritten)
 {
     ASSERT_TRUE(store.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON LINKS WHEN "
                                              "NEW.LINK LIKE '%bad%' BEGIN SELECT RAISE(ABORT, "
@@ -73,7 +73,7 @@ TEST_F(LinkRowBufferTest, EachRefusedRowIsReportedAndTheOthersAreWritten)
     for (int i = 1; i <= 42; ++i) {
         // One refused row inside the first statement of 32 rows, one among the single rows.
         const QString link = (i == 5 || i == 42) ? "bad" + QString::number(i) : QString::number(i);
-        buffer.add("p", link, "", "External", "");
+        buffer.add({"p", link, "", "External", ""});
         if (!link.startsWith("bad"))
             expectedLinks << link;
     }
