@@ -36,7 +36,7 @@ class ForwardFinder
     qsizetype from(qsizetype pos)
     {
         if (m_found == kUnknown || (m_found >= 0 && m_found < pos))
-            m_found = m_text.indexOf(m_needle, pos);
+            m_found = FindText(m_text, m_needle, pos);
         return m_found;
     }
 
@@ -54,7 +54,7 @@ QLatin1StringView FollowTypeOf(QStringView lowerTag, const QuoteStyle &style)
     const QStringView needle = style.rel;
     if (q.isEmpty())
         return FollowType::DoFollow;
-    const qsizetype at = lowerTag.indexOf(needle);
+    const qsizetype at = FindText(lowerTag, needle);
     if (at < 0)
         return FollowType::DoFollow;
     const QStringView after = lowerTag.sliced(at + needle.size());
@@ -75,7 +75,7 @@ QLatin1StringView FollowTypeOf(QStringView lowerTag, const QuoteStyle &style)
 std::optional<QStringView> HrefAfter(QStringView tag, QStringView lowerTag, QStringView needle,
                                      QStringView q)
 {
-    const qsizetype at = lowerTag.indexOf(needle);
+    const qsizetype at = FindText(lowerTag, needle);
     if (at < 0)
         return std::nullopt;
     const QStringView text = TrimLow(tag.sliced(at + needle.size()));
@@ -111,7 +111,7 @@ bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> 
     while (true) {
         if (stop && stop->load())
             return false;
-        const qsizetype from = lower.indexOf(opener, pos);
+        const qsizetype from = FindText(lower, opener, pos);
         if (from < 0)
             return true;
         const qsizetype close = nextClose.from(from);

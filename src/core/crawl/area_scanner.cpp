@@ -12,9 +12,9 @@ namespace
 // the next single quote. Openers are found without a word boundary: "data-href=" holds "href=".
 QStringView AttributeValue(QStringView tag, QStringView openerDouble, QStringView openerSingle)
 {
-    qsizetype at = tag.indexOf(openerDouble);
+    qsizetype at = FindText(tag, openerDouble);
     if (at < 0)
-        at = tag.indexOf(openerSingle);
+        at = FindText(tag, openerSingle);
     if (at < 0)
         return {};
     const QStringView rest = tag.sliced(at + openerDouble.size());
@@ -31,7 +31,7 @@ bool ScanAreaLinks(const PageHtml &page, const FoundLinkVisitor &visit)
     const QStringView lower = page.lower;
     qsizetype pos = 0;
     while (true) {
-        const qsizetype start = lower.indexOf(u"<area", pos);
+        const qsizetype start = FindText(lower, u"<area", pos);
         if (start < 0)
             return true;
         const qsizetype close = lower.indexOf(u'>', start);

@@ -42,6 +42,21 @@ QString SimpleLower(QStringView text)
     return out;
 }
 
+qsizetype FindText(QStringView text, QStringView needle, qsizetype from)
+{
+    if (needle.isEmpty() || from < 0)
+        return text.indexOf(needle, from);
+    const qsizetype last = text.size() - needle.size();
+    const QChar first = needle.front();
+    const QStringView rest = needle.sliced(1);
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= last;
+         at = text.indexOf(first, at + 1)) {
+        if (text.sliced(at + 1, rest.size()) == rest)
+            return at;
+    }
+    return -1;
+}
+
 QStringView TrimLow(QStringView text)
 {
     qsizetype begin = 0;

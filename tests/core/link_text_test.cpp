@@ -1,0 +1,34 @@
+#include "crawl/link_text.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace pw
+{
+namespace
+{
+
+TEST(FindText, GivesWhatIndexOfGives)
+{
+    // Short texts over a small alphabet, so that partial matches, matches at both ends and
+    // needles longer than the rest of the text all come up.
+    const char16_t alphabet[] = u"<a h=\"r ";
+    QRandomGenerator random(42);
+    const auto randomText = [&](int maxLength) {
+        QString text;
+        const int length = random.bounded(0, maxLength + 1);
+        for (int i = 0; i < length; ++i)
+            text += QChar(alphabet[random.bounded(int(std::size(alphabet)) - 1)]);
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const QString text = randomText(24);
+        const QString needle = randomText(4);
+        const qsizetype from = random.bounded(-2, int(text.size()) + 3);
+        ASSERT_EQ(FindText(text, needle, from), QStringView(text).indexOf(needle, from))
+            << '"' << text.toStdString() << "\" \"" << needle.toStdString() << "\" " << from;
+    }
+}
+
+} // namespace
+} // namespace pw
