@@ -223,6 +223,8 @@ bool ProjectStore::workingFileExists() const
     return !m_workingFile.isEmpty() && QFile::exists(m_workingFile);
 }
 
+// Reads open the batch's transaction too: a read on its own would take and drop the file lock and
+// check the file for changes once more per page.
 bool ProjectStore::ensureBatchTransaction(QString *error)
 {
     if (!m_batch || m_connection.inTransaction() || !m_connection.isOpen())
@@ -265,6 +267,8 @@ bool ProjectStore::query(const QString &sql, const QStringList &values, StoreRec
     if (lock.reentered())
         return fail(error, kReentered);
     rows->clear();
+    if (!ensureBatchTransaction(error))
+        return false;
     std::shared_ptr<const QStringList> columns;
     return m_connection.query(
         sql, values,
@@ -287,7 +291,7 @@ bool ProjectStore::forEachRow(const QString &sql, const QStringList &values,
     Lock lock(*this);
     if (lock.reentered())
         return fail(error, kReentered);
-    return m_connection.query(sql, values, onRow, error);
+    return ensureBatchTransaction(error) && m_connection.query(sql, values, onRow, error);
 }
 
 bool ProjectStore::hasRow(const QString &sql, const QStringList &values, bool *found,
@@ -297,6 +301,8 @@ bool ProjectStore::hasRow(const QString &sql, const QStringList &values, bool *f
     *found = false;
     if (lock.reentered())
         return fail(error, kReentered);
+    if (!ensureBatchTransaction(error))
+        return false;
     return m_connection.query(
         sql, values,
         [found](const StoreCursor &) {
