@@ -2,12 +2,14 @@
 #include "app_environment.h"
 #include "desktop.h"
 #include "main_window.h"
+#include "memory_tuning.h"
 #include "version.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    pw::TuneMemoryForCrawling();
     QApplication app(argc, argv);
     QApplication::setApplicationName(pw::productName());
     QApplication::setOrganizationName(pw::companyName());

@@ -1,5 +1,6 @@
 // pagewarden-cli: the headless front end. Everything happens in run().
 #include "cli.h"
+#include "memory_tuning.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@ bool wantsReport(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    pw::TuneMemoryForCrawling();
     std::unique_ptr<QCoreApplication> app;
     if (wantsReport(argc, argv)) {
         // The program never shows a window, so it needs no display either.

@@ -1,0 +1,20 @@
+#include "memory_tuning.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace pw
+{
+
+void TuneMemoryForCrawling()
+{
+#if defined(__GLIBC__)
+    constexpr int kTrimThreshold = 64 * 1024 * 1024;
+    constexpr int kMapThreshold = 16 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+#endif
+}
+
+} // namespace pw
