@@ -134,7 +134,7 @@ TEST(FetchStop, StopMidTransferReturnsWithin100Ms)
     }
 }
 
-// Each call has its own client: parallel fetches get their own pages, and a stop flag only
+// Each thread has its own client: parallel fetches get their own pages, and a stop flag only
 // ends the fetch it was given to.
 TEST(FetchThreads, ParallelFetchesDoNotDisturbEachOther)
 {

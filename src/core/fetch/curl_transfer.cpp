@@ -1,5 +1,6 @@
 #include "fetch/curl_transfer.h"
 
+#include "fetch/curl_handles.h"
 #include "fetch/fetch_result.h"
 
 #include <QList>
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <cstring>
 #include <curl/curl.h>
-#include <mutex>
 
 namespace pw::detail
 {
@@ -19,12 +19,6 @@ using Clock = std::chrono::steady_clock;
 
 // How often the transfer loop looks at the stop flag and the clocks while the socket is quiet.
 constexpr int kPollIntervalMs = 20;
-
-void EnsureCurlInitialised()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // libcurl refuses URLs with blanks or raw non-ASCII bytes; browsers send such paths
 // percent-encoded, so do the same after the authority. The host stays as it is for IDN.
@@ -209,7 +203,6 @@ void Configure(CURL *easy, const TransferRequest &request, const QByteArray &url
     // must not wait for the lookup thread to finish.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     if (!agent.isEmpty())
         curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.constData());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
@@ -316,32 +309,28 @@ TransferOutcome RunTransfer(const TransferRequest &request)
         return outcome;
     }
 
-    EnsureCurlInitialised();
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
-                                                                   &curl_easy_cleanup);
-    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
-                                                                      &curl_multi_cleanup);
-    if (!easy || !multi) {
+    // Declared before the handles: libcurl may still use them while the lease detaches.
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    TransferState state(request);
+    const QByteArray agent = SanitisedHeaderValue(request.userAgent);
+    CurlHandleLease handles;
+    if (!handles.valid()) {
         outcome.error = QStringLiteral("The HTTP client could not be created.");
         return outcome;
     }
-
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    TransferState state(request);
-    state.easy = easy.get();
-    const QByteArray agent = SanitisedHeaderValue(request.userAgent);
-    Configure(easy.get(), request, url, agent, errorBuffer, &state);
-    curl_multi_add_handle(multi.get(), easy.get());
-    // Detaches the transfer before the handles go, also when something below throws.
-    const std::unique_ptr<CURL, std::function<void(CURL *)>> attached(
-        easy.get(), [&multi](CURL *e) { curl_multi_remove_handle(multi.get(), e); });
-    Drive(multi.get(), state);
+    state.easy = handles.easy();
+    Configure(handles.easy(), request, url, agent, errorBuffer, &state);
+    if (!handles.attach()) {
+        outcome.error = QStringLiteral("The HTTP client could not start the request.");
+        return outcome;
+    }
+    Drive(handles.multi(), state);
 
     CURLcode result = CURLE_OK;
     bool done = false;
     int queued = 0;
-    while (CURLMsg *message = curl_multi_info_read(multi.get(), &queued)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get()) {
+    while (CURLMsg *message = curl_multi_info_read(handles.multi(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == handles.easy()) {
             result = message->data.result;
             done = true;
         }

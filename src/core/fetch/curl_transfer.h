@@ -6,8 +6,10 @@
 #include <exception>
 #include <functional>
 
-// One HTTP/1.1 GET on libcurl, shared by both stacks and the status probes. Each call builds
-// its own handles and frees them before it returns; nothing is shared between calls.
+// One HTTP/1.1 GET on libcurl, shared by both stacks and the status probes. The calls made on
+// one thread share that thread's libcurl handles and keep connections open between them (see
+// curl_handles.h); nothing of a request itself (options, callbacks, buffers) outlives its call,
+// and nothing is shared between threads.
 namespace pw::detail
 {
 

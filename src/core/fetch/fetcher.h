@@ -10,8 +10,9 @@
 //
 // V1 never follows redirects and records their location; V3 follows up to five relocations.
 // They also differ in the status of a request without answer (-1 against 404), in their
-// time-outs and in how they decode the body. Every call builds and frees its own client, runs on
-// the calling thread and blocks until the request ends; nothing is shared between calls.
+// time-outs and in how they decode the body. Every call runs on the calling thread and blocks
+// until the request ends. Calls on the same thread reuse that thread's open connections to the
+// same server; nothing is shared between threads.
 // stopRequested, when given, is read throughout the transfer and ends it at once when set.
 namespace pw
 {
