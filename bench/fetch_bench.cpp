@@ -4,6 +4,7 @@
 #include "fetch/fetcher.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <arpa/inet.h>
 #include <atomic>
@@ -22,21 +23,38 @@ using namespace pw;
 namespace
 {
 
-// About 25 KB of ordinary markup, like a page of the benchmark site.
+// About 25 KB of markup with varied text, which gzip shrinks to about a third like the pages of
+// the benchmark site (a repetitive page would shrink far more and inflate faster).
 QByteArray TypicalPage()
 {
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFF;
+    };
+    QList<QByteArray> vocabulary;
+    for (int v = 0; v < 400; ++v) {
+        static const char letters[] = "etaoinshrdlucmfwypvbgkqjxz";
+        QByteArray w;
+        const int length = 2 + int(next() % 8);
+        for (int i = 0; i < length; ++i)
+            w += letters[next() % (i == 0 ? 26 : 12)];
+        vocabulary += w;
+    }
+    const auto word = [&] { return vocabulary[next() % vocabulary.size()]; };
     QByteArray page = "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
                       "<title>Example page</title></head><body>\n<nav><ul>";
     for (int i = 0; i < 40; ++i)
-        page += QByteArray("<li><a href=\"/section-") + QByteArray::number(i) + "/\">Section " +
-                QByteArray::number(i) + "</a></li>";
+        page += "<li><a href=\"/" + word() + "/\">" + word() + "</a></li>";
     page += "</ul></nav>\n<main>";
-    for (int p = 0; p < 92; ++p)
-        page += QByteArray("<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do "
-                           "eiusmod tempor <a href='/articles/") +
-                QByteArray::number(p) +
-                ".html'>incididunt</a> ut labore et dolore magna aliqua. Ut enim ad minim "
-                "veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip.</p>\n";
+    while (page.size() < 25000) {
+        page += "<p>";
+        for (int i = 0; i < 40; ++i)
+            page += (i == 20 ? "<a href=\"/articles/" + word() + ".html\">" + word() + "</a>"
+                             : word()) +
+                    ' ';
+        page += "</p>\n";
+    }
     page += "</main></body></html>\n";
     return page;
 }
@@ -153,9 +171,8 @@ class KeepAliveServer
     std::vector<std::thread> m_sessions;
 };
 
-std::string GzipReply()
+std::string GzipReply(const QByteArray &body)
 {
-    const QByteArray body = Gzip(TypicalPage());
     return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
            "Content-Encoding: gzip\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
@@ -163,7 +180,8 @@ std::string GzipReply()
 
 void BM_FetchGzipPage(benchmark::State &state)
 {
-    KeepAliveServer server(GzipReply());
+    const QByteArray gzipped = Gzip(TypicalPage());
+    KeepAliveServer server(GzipReply(gzipped));
     CrawlOptions options;
     options.httpStack = state.range(0) == 1 ? HttpStack::V1 : HttpStack::V3;
     options.userAgent = QStringLiteral("PagewardenBench/1.0");
@@ -180,6 +198,7 @@ void BM_FetchGzipPage(benchmark::State &state)
     state.SetLabel(state.range(0) == 1 ? "V1" : "V3");
     state.counters["page_chars"] = double(bytes) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["connections"] = server.connections();
+    state.counters["gzip_bytes"] = double(gzipped.size());
 }
 BENCHMARK(BM_FetchGzipPage)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
