@@ -227,29 +227,19 @@ void CollectStartTag(void *userData, const xmlChar *name, const xmlChar **atts)
         xmlStopParser(collector->context);
 }
 
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The byte offset of the last '<' followed by lowerName in any ASCII case, or -1.
 long LastOpener(const QByteArray &text, const char *lowerName)
 {
-    const qsizetype length = qsizetype(std::strlen(lowerName));
-    for (qsizetype at = text.lastIndexOf('<'); at >= 0;
-         at = at > 0 ? text.lastIndexOf('<', at - 1) : -1) {
-        if (at + length >= text.size())
-            continue;
-        qsizetype i = 0;
-        while (i < length) {
-            const char c = text[at + 1 + i];
-            const char lower = IsAsciiLetter(c) ? char(c | 0x20) : c;
-            if (lower != lowerName[i])
-                break;
-            ++i;
-        }
-        if (i == length)
-            return long(at);
+    const size_t length = std::strlen(lowerName);
+    const char *begin = text.constData();
+    size_t end = size_t(text.size()); // the search covers [begin, begin + end)
+    while (const void *found = memrchr(begin, '<', end)) {
+        const char *at = static_cast<const char *>(found);
+        const size_t offset = size_t(at - begin);
+        if (offset + 1 + length <= size_t(text.size()) &&
+            qstrnicmp(at + 1, lowerName, qsizetype(length)) == 0)
+            return long(offset);
+        end = offset;
     }
     return -1;
 }
