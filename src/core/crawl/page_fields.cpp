@@ -212,10 +212,18 @@ bool IsWordSeparator(char16_t u)
 
 qint32 CountWords(QStringView text)
 {
+    // The separators are all ASCII: a table answers for them.
+    static const std::array<bool, 128> separators = [] {
+        std::array<bool, 128> table{};
+        for (char16_t u = 0; u < 128; ++u)
+            table[u] = IsWordSeparator(u);
+        return table;
+    }();
     qint32 words = 0;
     bool inWord = false;
     for (const QChar c : text) {
-        if (IsWordSeparator(c.unicode())) {
+        const char16_t u = c.unicode();
+        if (u < 128 && separators[u]) {
             inWord = false;
         } else if (!inWord) {
             ++words;
@@ -228,9 +236,15 @@ qint32 CountWords(QStringView text)
 QString ContentHash(QStringView text)
 {
     QByteArray bytes;
-    bytes.reserve(text.size());
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    // The Latin-1 run at the start, usually the whole text, is copied in one go.
+    qsizetype latin1 = 0;
+    while (latin1 < n && text[latin1].unicode() < 256)
+        ++latin1;
+    bytes.resize(latin1);
+    for (qsizetype i = 0; i < latin1; ++i)
+        bytes[i] = char(text[i].unicode());
+    for (qsizetype i = latin1; i < n; ++i) {
         const char16_t u = text[i].unicode();
         if (u < 256) {
             bytes.append(char(u));
