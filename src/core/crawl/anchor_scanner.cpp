@@ -136,7 +136,8 @@ bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> 
                     anchor = TrimLow(html.sliced(close + 1, endTag - close - 1));
                 anchor = anchor.left(anchorBudget);
                 anchorBudget -= anchor.size();
-                if (!visit(FoundLink{href->toString(), anchor.toString(), QString(follow)}))
+                if (!visit(
+                        FoundLink{href->toString(), anchor.toString(), FollowType::Text(follow)}))
                     return false;
             }
         }

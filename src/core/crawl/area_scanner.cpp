@@ -48,7 +48,7 @@ bool ScanAreaLinks(const PageHtml &page, const FoundLinkVisitor &visit)
         if (anchor.isEmpty())
             anchor = TrimLow(alt);
         if (!href.isEmpty() &&
-            !visit(FoundLink{href.toString(), anchor.toString(), QString(follow)}))
+            !visit(FoundLink{href.toString(), anchor.toString(), FollowType::Text(follow)}))
             return false;
         pos = close + 1;
     }

@@ -14,6 +14,8 @@ inline constexpr QLatin1StringView DoFollow("dofollow");
 inline constexpr QLatin1StringView NoFollow("NOFOLLOW");
 inline constexpr QLatin1StringView Sponsored("SPONSORED");
 inline constexpr QLatin1StringView Ugc("UGC");
+// The word as a string shared by every link that carries it (no copy per link).
+QString Text(QLatin1StringView followType);
 } // namespace FollowType
 
 // One link a scanner found in a page, before ProcessLink resolves it.
