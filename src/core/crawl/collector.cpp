@@ -25,6 +25,17 @@ QString FormatLoadTime(qint64 elapsedMs)
     return QString::number(tenths / 10) + QLocale().decimalPoint() + QString::number(tenths % 10);
 }
 
+// RemoveTags, trim, HtmlDecode; most anchors are plain words, which come back as they are
+// without a copy.
+QString StrippedAnchor(const QString &anchorText)
+{
+    const QString withoutTags = anchorText.contains(u'<') ? RemoveTags(anchorText) : anchorText;
+    const QStringView trimmed = TrimLow(withoutTags);
+    if (trimmed.size() == withoutTags.size() && !trimmed.contains(u'&'))
+        return withoutTags;
+    return HtmlDecode(trimmed);
+}
+
 } // namespace
 
 // Writes a page's buffered link rows and commits its writes when the page is left, whichever way.
@@ -238,9 +249,8 @@ void TCollector::AddLinkRow(const QString &link, const QString &pageUrl, const Q
 {
     if (link.isEmpty())
         return;
-    const QString anchor = m_options.live->stripHtmlMarkup.load()
-                               ? HtmlDecode(TrimLow(RemoveTags(anchorText)).toString())
-                               : anchorText;
+    const QString anchor =
+        m_options.live->stripHtmlMarkup.load() ? StrippedAnchor(anchorText) : anchorText;
     m_linkRowBuffer.add({pageUrl, link, followType, typeWord, anchor});
 }
 
