@@ -163,6 +163,9 @@ TEST(UrlRules, IgnoredExtensionIsASubstringTestAfterTheHost)
         {"http://a.com/x?f=a.zip", "zip", true},
         {"files/x.PDF?y", "pdf", true},
         {"http://a.com/page.html", "ico jpg", false},
+        // The Kelvin sign lower-cases to an ASCII k.
+        {"http://a.com/map.\xE2\x84\xAAml", "kml", true},
+        {"http://a.com/a.b.c.", "zip", false},
         // Hosts are not tested: these sites used to be ignored as a whole.
         {"http://www.gifts.com/", "gif", false},
         {"HTTPS://www.docker.com/x", "doc", false},

@@ -4,6 +4,7 @@
 #include "crawl/url_authority.h"
 
 #include <QStringList>
+#include <array>
 
 namespace pw
 {
@@ -158,26 +159,52 @@ QString ResolveParentPath(const QString &href, const QString &pageUrl)
 namespace
 {
 
-// The lower-cased words of an extension list. The crawl passes the same list for every link, so
-// the last split is kept per thread.
-const QStringList &ExtensionWords(QStringView extensions)
+// The lower-cased words of an extension list, and which ASCII characters begin one. The crawl
+// passes the same list for every link, so the last split is kept per thread.
+struct ExtensionWordList {
+    QStringList words;
+    std::array<bool, 128> asciiFirst{};
+};
+
+const ExtensionWordList &ExtensionWords(QStringView extensions)
 {
     thread_local QString source;
-    thread_local QStringList words;
+    thread_local ExtensionWordList list;
     if (extensions != source || source.isNull()) {
         source = extensions.toString();
         if (source.isNull())
             source = QStringLiteral("");
-        words.clear();
+        list = {};
         const QString lower = SimpleLower(TrimLow(extensions));
         QStringView rest(lower);
         while (!rest.isEmpty()) {
             const qsizetype space = rest.indexOf(u' ');
-            words << (space < 0 ? rest : rest.left(space)).toString();
+            const QStringView word = space < 0 ? rest : rest.left(space);
+            list.words << word.toString();
+            if (word.front().unicode() < 128)
+                list.asciiFirst[word.front().unicode()] = true;
             rest = space < 0 ? QStringView() : TrimLow(rest.sliced(space + 1));
         }
     }
-    return words;
+    return list;
+}
+
+// False when no word can start after any dot from firstDot on: the character after each dot is
+// ASCII and, lower-cased, begins no word. Other characters may lower-case to anything.
+bool MayMatchAfterADot(QStringView tested, qsizetype firstDot, const ExtensionWordList &list)
+{
+    for (qsizetype dot = firstDot; dot >= 0; dot = tested.indexOf(u'.', dot + 1)) {
+        if (dot + 1 >= tested.size())
+            continue;
+        char16_t next = tested[dot + 1].unicode();
+        if (next >= 128)
+            return true;
+        if (next >= u'A' && next <= u'Z')
+            next = char16_t(next + 32);
+        if (list.asciiFirst[next])
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -197,10 +224,13 @@ bool HasIgnoredExtension(QStringView url, QStringView extensions)
     const qsizetype firstDot = tested.indexOf(u'.');
     if (firstDot < 0)
         return false;
+    const ExtensionWordList &list = ExtensionWords(extensions);
+    if (!MayMatchAfterADot(tested, firstDot, list))
+        return false;
     const QString lower = SimpleLower(tested.sliced(firstDot));
     // "." followed by the word anywhere in the URL, tested at each dot: the crawl runs this for
     // every link found, so no needle is built per word.
-    for (const QString &word : ExtensionWords(extensions)) {
+    for (const QString &word : list.words) {
         for (qsizetype dot = 0; dot >= 0; dot = lower.indexOf(u'.', dot + 1)) {
             if (QStringView(lower).sliced(dot + 1).startsWith(word))
                 return true;
