@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Side by side on the deterministic benchmark site, one run: wget, one sequential curl over
-# every page URL, and pagewarden-cli crawl (file mode, everything stored). Prints pages, seconds,
-# pages/s and peak memory of each. Needs nginx, wget, curl, sqlite3 and GNU time.
+# Side by side on the deterministic benchmark site, one run: wget (also with gzip asked for), one
+# sequential curl over every page URL, and pagewarden-cli crawl (file mode, everything stored).
+# Prints pages, seconds, pages/s and peak memory of each. Needs nginx, wget, curl, sqlite3 and GNU time.
 #
 #   bench/crawl_site.sh [PAGES] [PORT]        defaults: 2000 8731
 #
@@ -47,6 +47,12 @@ report() { # NAME PAGES
 rm -rf "$work/wget"
 run wget wget -r -l inf --no-parent -nd -P "$work/wget" "$start"
 report wget "$(find "$work/wget" -type f | wc -l)"
+
+# The same with gzip asked for, as pagewarden-cli and curl --compressed do: nginx then compresses
+# every page, which costs the server about as much CPU per page as wget spends in all.
+rm -rf "$work/wget-gzip"
+run wget-gzip wget -r -l inf --no-parent -nd --compression=gzip -P "$work/wget-gzip" "$start"
+report "wget, gzip" "$(find "$work/wget-gzip" -type f | wc -l)"
 
 run curl curl -s --compressed -K "$curl_config"
 report "curl --compressed" "$(wc -l < "$site/urls.txt")"
