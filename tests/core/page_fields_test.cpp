@@ -94,6 +94,22 @@ QString DescriptionFromTree(const QString &html)
     return description;
 }
 
+TEST(MetaDescription, IsFoundInTheHeadOfALargePage)
+{
+    // The head of a typical page, then 100 KB of body: the parser reads such a page in pieces.
+    QString body;
+    for (int i = 0; i < 2000; ++i)
+        body +=
+            QStringLiteral("<p>Paragraph %1 with <a href=\"/x\">a link</a> \u00E9.</p>\n").arg(i);
+    const QString html = u"<!DOCTYPE html>\n<html><head>\n<meta charset=\"utf-8\">\n"
+                         u"<meta name=\"viewport\" content=\"width=device-width\">\n"
+                         u"<title>T</title>\n<meta name=\"description\" content=\"The one.\">\n"
+                         u"<style>p{margin:0}</style>\n</head><body>"_qs +
+                         body + u"</body></html>"_qs;
+    EXPECT_EQ(MetaDescription(html), "The one.");
+    EXPECT_EQ(MetaDescription(html + u"<meta name=description content=last>"_qs), "last");
+}
+
 TEST(MetaDescription, AgreesWithTheDocumentTreeOnMixedMarkup)
 {
     // Pieces that decide whether a "<meta" is an element: scripts, comments, quoted attribute
@@ -125,13 +141,17 @@ TEST(MetaDescription, AgreesWithTheDocumentTreeOnMixedMarkup)
         u"text \u00E9\u4E2D ",
         u"<br/>",
         u"<",
+        nullptr, // a long run of text: the parser then reads its input in several pieces
     };
+    const QString longText = QStringLiteral("<p>") + QString(9000, u'w') + u' ';
     QRandomGenerator random(20261212);
     for (int round = 0; round < 4000; ++round) {
         QString html;
         const int count = random.bounded(1, 30);
-        for (int i = 0; i < count; ++i)
-            html += QString::fromUtf16(pieces[random.bounded(int(std::size(pieces)))]);
+        for (int i = 0; i < count; ++i) {
+            const char16_t *piece = pieces[random.bounded(int(std::size(pieces)))];
+            html += piece ? QString::fromUtf16(piece) : longText;
+        }
         ASSERT_EQ(MetaDescription(html), DescriptionFromTree(html)) << html.toStdString();
     }
 }

@@ -203,6 +203,16 @@ bool IsImplied(const char *lowerName)
     return IsOneOf(lowerName, {"html", "head", "body", "p"});
 }
 
+// How far the parser has read into the text handed over. The text is UTF-8 read as UTF-8, so
+// the parser's buffer holds the same bytes at the same offsets. (xmlByteConsumed converts the
+// rest of the buffer back on every call, and came out wrong once the parser had read the input
+// in several pieces.)
+long ParsedBytes(const htmlParserCtxt *context)
+{
+    const xmlParserInput *input = context->input;
+    return input ? long(input->consumed) + long(input->cur - input->base) : -1;
+}
+
 struct StartTagCollector {
     const char *name;
     htmlParserCtxtPtr context = nullptr;
@@ -223,7 +233,7 @@ void CollectStartTag(void *userData, const xmlChar *name, const xmlChar **atts)
     // Elements the parser implies are reported in the middle of the tag that caused them, so
     // they cannot tell that the parser is past it.
     if (!IsImplied(reinterpret_cast<const char *>(name)) &&
-        xmlByteConsumed(collector->context) > collector->lastOpener)
+        ParsedBytes(collector->context) > collector->lastOpener)
         xmlStopParser(collector->context);
 }
 
