@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Side by side on the deterministic benchmark site, one run: wget (also with gzip asked for), one
 # sequential curl over every page URL, and pagewarden-cli crawl (file mode, everything stored).
-# Prints pages, seconds, pages/s and peak memory of each. Needs nginx, wget, curl, sqlite3 and GNU time.
+# Prints pages, seconds, pages/s and peak memory of each. Needs nginx, wget, curl, sqlite3 and
+# GNU time.
 #
 #   bench/crawl_site.sh [PAGES] [PORT]        defaults: 2000 8731
 #
