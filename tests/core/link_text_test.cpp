@@ -1,6 +1,8 @@
+#include "crawl/found_link.h"
 #include "crawl/link_text.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace pw
@@ -27,6 +29,25 @@ TEST(FindText, GivesWhatIndexOfGives)
         const qsizetype from = random.bounded(-2, int(text.size()) + 3);
         ASSERT_EQ(FindText(text, needle, from), QStringView(text).indexOf(needle, from))
             << '"' << text.toStdString() << "\" \"" << needle.toStdString() << "\" " << from;
+    }
+}
+
+TEST(PageHtml, FindOpenerGivesWhatIndexOfGives)
+{
+    const QStringList pieces = {"<a ", "<A\r",  "</a>",   "</A >", "<", "a",
+                                " ",   "<area", "<base ", "<<a ",  "x"};
+    const QStringList openers = {"<a ", "<a\r", "</a>", "<area", "<base "};
+    QRandomGenerator random(7);
+    for (int round = 0; round < 5000; ++round) {
+        QString html;
+        const int count = random.bounded(0, 16);
+        for (int i = 0; i < count; ++i)
+            html += pieces[random.bounded(int(pieces.size()))];
+        const PageHtml page(html);
+        const QString &opener = openers[random.bounded(int(openers.size()))];
+        const qsizetype from = random.bounded(0, int(html.size()) + 2);
+        ASSERT_EQ(page.findOpener(opener, from), page.lower.indexOf(opener, from))
+            << html.toStdString() << " / " << opener.toStdString() << " from " << from;
     }
 }
 

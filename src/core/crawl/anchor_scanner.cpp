@@ -25,25 +25,24 @@ constexpr std::array<QuoteStyle, 4> kQuoteStyles = {{
     {u"\\\"", u" rel=\\\"", {u" href=\\\"", u"\thref=\\\""}},
 }};
 
-// The next position of needle at or after from, remembered so that a search never covers the
+// The next position of something at or after from, remembered so that a search never covers the
 // same stretch twice while from only grows. Without this, a page of a elements lacking "</a>"
 // or ">" would be searched to its end once per tag.
-class ForwardFinder
+template <typename Search> class ForwardFinder
 {
   public:
-    ForwardFinder(QStringView text, QStringView needle) : m_text(text), m_needle(needle) {}
+    explicit ForwardFinder(Search search) : m_search(std::move(search)) {}
 
     qsizetype from(qsizetype pos)
     {
         if (m_found == kUnknown || (m_found >= 0 && m_found < pos))
-            m_found = FindText(m_text, m_needle, pos);
+            m_found = m_search(pos);
         return m_found;
     }
 
   private:
     static constexpr qsizetype kUnknown = -2;
-    QStringView m_text;
-    QStringView m_needle;
+    Search m_search;
     qsizetype m_found = kUnknown;
 };
 
@@ -100,8 +99,8 @@ bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> 
 {
     const QStringView html = page.html;
     const QStringView lower = page.lower;
-    ForwardFinder nextClose(lower, u">");
-    ForwardFinder nextEndTag(lower, u"</a>");
+    ForwardFinder nextClose([lower](qsizetype pos) { return lower.indexOf(u'>', pos); });
+    ForwardFinder nextEndTag([&page](qsizetype pos) { return page.findOpener(u"</a>", pos); });
     // An a element without its own "</a>" takes everything up to the next one as its anchor
     // text, so nested or unclosed elements make anchors overlap, and their total would grow with
     // the square of the page. Anchors of closed elements never overlap: within one pass their
@@ -111,7 +110,7 @@ bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> 
     while (true) {
         if (stop && stop->load())
             return false;
-        const qsizetype from = FindText(lower, opener, pos);
+        const qsizetype from = page.findOpener(opener, pos);
         if (from < 0)
             return true;
         const qsizetype close = nextClose.from(from);

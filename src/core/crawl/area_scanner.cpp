@@ -31,7 +31,7 @@ bool ScanAreaLinks(const PageHtml &page, const FoundLinkVisitor &visit)
     const QStringView lower = page.lower;
     qsizetype pos = 0;
     while (true) {
-        const qsizetype start = FindText(lower, u"<area", pos);
+        const qsizetype start = page.findOpener(u"<area", pos);
         if (start < 0)
             return true;
         const qsizetype close = lower.indexOf(u'>', start);

@@ -5,7 +5,7 @@ namespace pw
 
 QString BaseHref(const PageHtml &page)
 {
-    const qsizetype start = page.lower.indexOf(u"<base ");
+    const qsizetype start = page.findOpener(u"<base ", 0);
     if (start < 0)
         return {};
     const qsizetype close = page.lower.indexOf(u'>', start);

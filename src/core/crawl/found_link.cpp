@@ -2,6 +2,8 @@
 
 #include "crawl/link_text.h"
 
+#include <algorithm>
+
 namespace pw
 {
 
@@ -15,6 +17,25 @@ QString FollowType::Text(QLatin1StringView followType)
     return followType;
 }
 
-PageHtml::PageHtml(QStringView page) : html(page), lower(SimpleLower(page)) {}
+PageHtml::PageHtml(QStringView page) : html(page), lower(SimpleLower(page))
+{
+    const char16_t *text = reinterpret_cast<const char16_t *>(lower.constData());
+    const qsizetype n = lower.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u'<')
+            angles.push_back(i);
+    }
+}
+
+qsizetype PageHtml::findOpener(QStringView opener, qsizetype from) const
+{
+    Q_ASSERT(opener.startsWith(u'<'));
+    const QStringView text(lower);
+    for (auto it = std::lower_bound(angles.begin(), angles.end(), from); it != angles.end(); ++it) {
+        if (text.sliced(*it).startsWith(opener))
+            return *it;
+    }
+    return -1;
+}
 
 } // namespace pw

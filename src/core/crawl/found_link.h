@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <vector>
 
 namespace pw
 {
@@ -35,8 +36,14 @@ using FoundLinkVisitor = std::function<bool(const FoundLink &)>;
 struct PageHtml {
     explicit PageHtml(QStringView page);
 
+    // The position of the first tag opener ("<a ", "</a>": it must begin with '<') at or after
+    // from, or -1. What lower.indexOf(opener, from) gives, from the list of '<' positions rather
+    // than a search of the page for every call.
+    qsizetype findOpener(QStringView opener, qsizetype from) const;
+
     QStringView html;
     QString lower;
+    std::vector<qsizetype> angles; // positions of '<', ascending
 };
 
 } // namespace pw
