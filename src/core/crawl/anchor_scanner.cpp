@@ -70,11 +70,12 @@ QLatin1StringView FollowTypeOf(QStringView lowerTag, const QuoteStyle &style)
     return FollowType::DoFollow;
 }
 
-// The href that follows needle (an attribute opener and quote q) in the tag, or nothing.
+// The href that follows needle (an attribute opener and quote q) in the tag, or nothing. The
+// needle cannot start before searchFrom.
 std::optional<QStringView> HrefAfter(QStringView tag, QStringView lowerTag, QStringView needle,
-                                     QStringView q)
+                                     QStringView q, qsizetype searchFrom)
 {
-    const qsizetype at = FindText(lowerTag, needle);
+    const qsizetype at = FindText(lowerTag, needle, searchFrom);
     if (at < 0)
         return std::nullopt;
     const QStringView text = TrimLow(tag.sliced(at + needle.size()));
@@ -120,11 +121,18 @@ bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> 
         }
         const QStringView tag = html.sliced(from, close - from + 1);
         const QStringView lowerTag = lower.sliced(from, close - from + 1);
+        // Every rel opener holds "rel=" and every href opener " href=" or "\thref=": one search
+        // for each tells where the eight openers per tag can be, most tags having no rel at all.
+        const bool mayHaveRel = lowerTag.contains(u"rel=");
+        const qsizetype firstHref = lowerTag.indexOf(u"href=");
         for (const QuoteStyle &style : kQuoteStyles) {
-            const QLatin1StringView follow = FollowTypeOf(lowerTag, style);
+            const QLatin1StringView follow =
+                mayHaveRel ? FollowTypeOf(lowerTag, style) : FollowType::DoFollow;
+            if (firstHref < 0)
+                continue;
             for (QStringView attribute : style.href) {
-                const std::optional<QStringView> href =
-                    HrefAfter(tag, lowerTag, attribute, style.quote);
+                const std::optional<QStringView> href = HrefAfter(
+                    tag, lowerTag, attribute, style.quote, qMax<qsizetype>(firstHref - 1, 0));
                 if (!href)
                     continue;
                 const qsizetype endTag = nextEndTag.from(from);

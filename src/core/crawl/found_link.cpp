@@ -31,9 +31,15 @@ qsizetype PageHtml::findOpener(QStringView opener, qsizetype from) const
 {
     Q_ASSERT(opener.startsWith(u'<'));
     const QStringView text(lower);
+    const qsizetype n = text.size();
+    // Most '<' are told apart by the character after them.
+    const QChar second = opener.size() > 1 ? opener[1] : QChar();
     for (auto it = std::lower_bound(angles.begin(), angles.end(), from); it != angles.end(); ++it) {
-        if (text.sliced(*it).startsWith(opener))
-            return *it;
+        const qsizetype at = *it;
+        if (opener.size() > 1 && (at + 1 >= n || text[at + 1] != second))
+            continue;
+        if (text.sliced(at).startsWith(opener))
+            return at;
     }
     return -1;
 }
