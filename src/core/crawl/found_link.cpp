@@ -1,6 +1,7 @@
 #include "crawl/found_link.h"
 
 #include "crawl/link_text.h"
+#include "html/unit_blocks.h"
 
 #include <algorithm>
 
@@ -22,6 +23,10 @@ PageHtml::PageHtml(QStringView page) : html(page), lower(SimpleLower(page))
     const char16_t *text = reinterpret_cast<const char16_t *>(lower.constData());
     const qsizetype n = lower.size();
     for (qsizetype i = 0; i < n; ++i) {
+        if (i + blocks::kSize <= n && blocks::NoneOf(text + i, u'<', u'<')) {
+            i += blocks::kSize - 1;
+            continue;
+        }
         if (text[i] == u'<')
             angles.push_back(i);
     }

@@ -1,5 +1,7 @@
 #include "crawl/link_text.h"
 
+#include "html/unit_blocks.h"
+
 namespace pw
 {
 
@@ -26,6 +28,11 @@ QString SimpleLower(QStringView text)
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+        if (i + blocks::kSize <= n && blocks::AllAscii(src + i)) {
+            blocks::LowerAscii(src + i, dst + i);
+            i += blocks::kSize - 1;
+            continue;
+        }
         const char16_t c = src[i];
         if (c < 0x80) {
             dst[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;

@@ -237,22 +237,30 @@ QString ContentHash(QStringView text)
 {
     QByteArray bytes;
     const qsizetype n = text.size();
-    // The Latin-1 run at the start, usually the whole text, is copied in one go.
-    qsizetype latin1 = 0;
-    while (latin1 < n && text[latin1].unicode() < 256)
-        ++latin1;
-    bytes.resize(latin1);
-    for (qsizetype i = 0; i < latin1; ++i)
-        bytes[i] = char(text[i].unicode());
-    for (qsizetype i = latin1; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < 256) {
-            bytes.append(char(u));
-        } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            AppendUtf8(bytes, QChar::surrogateToUcs4(u, text[i + 1].unicode()));
-            ++i;
+    bytes.reserve(n);
+    const char16_t *units = text.utf16();
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of Latin-1 units, one byte each, are copied in one go.
+        qsizetype end = i;
+        while (end < n && units[end] < 256)
+            ++end;
+        if (end > i) {
+            const qsizetype at = bytes.size();
+            bytes.resize(at + (end - i));
+            char *out = bytes.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *out++ = char(units[k]);
+            i = end;
+            continue;
+        }
+        const char16_t u = units[i];
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+            AppendUtf8(bytes, QChar::surrogateToUcs4(u, units[i + 1]));
+            i += 2;
         } else {
             AppendUtf8(bytes, u); // a lone surrogate is encoded like any other unit
+            ++i;
         }
     }
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())

@@ -1,5 +1,7 @@
 #include "fetch/body_text.h"
 
+#include "html/unit_blocks.h"
+
 #include <QStringDecoder>
 
 namespace pw
@@ -51,7 +53,12 @@ QString NormaliseLineBreaks(const QString &text)
     const QChar *p = text.constData();
     const qsizetype n = text.size();
     qsizetype lineStart = 0;
+    const char16_t *units = reinterpret_cast<const char16_t *>(p);
     for (qsizetype i = 0; i < n; ++i) {
+        if (i + blocks::kSize <= n && blocks::NoneOf(units + i, u'\r', u'\n')) {
+            i += blocks::kSize - 1;
+            continue;
+        }
         const char16_t c = p[i].unicode();
         if (c != u'\r' && c != u'\n')
             continue;

@@ -1,15 +1,22 @@
 #include "html/ascii_text.h"
 
+#include "html/unit_blocks.h"
+
 namespace pw
 {
 
 QString AsciiLower(QStringView text)
 {
     QString out(text.size(), Qt::Uninitialized);
-    QChar *dst = out.data();
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        *dst++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const char16_t *src = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + blocks::kSize <= n; i += blocks::kSize)
+        blocks::LowerAscii(src + i, dst + i);
+    for (; i < n; ++i) {
+        const char16_t u = src[i];
+        dst[i] = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
     }
     return out;
 }

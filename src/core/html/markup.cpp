@@ -2,6 +2,7 @@
 
 #include "html/ascii_text.h"
 #include "html/entities.h"
+#include "html/unit_blocks.h"
 #include "html/utf16.h"
 
 #include <QRegularExpression>
@@ -75,7 +76,12 @@ QString StripMarkupByScan(const QString &html)
         if (end > runStart)
             out.append(view.sliced(runStart, end - runStart));
     };
+    const char16_t *units = view.utf16();
     for (qsizetype i = 0; i < n; ++i) {
+        if (i + blocks::kSize <= n && blocks::NoneOf(units + i, u'<', u'>')) {
+            i += blocks::kSize - 1;
+            continue;
+        }
         const char16_t u = view[i].unicode();
         if (u == u'<') {
             if (!inTag && !inScript && !inStyle)

@@ -1,0 +1,144 @@
+// The text loops of the crawl skip blocks of 16 code units at a time; these tests compare them
+// with unit-by-unit versions of their rules on long texts, so that blocks, their boundaries and
+// the tails after the last whole block are all crossed.
+#include "crawl/found_link.h"
+#include "crawl/link_text.h"
+#include "crawl/page_fields.h"
+#include "fetch/body_text.h"
+#include "html/ascii_text.h"
+#include "html/entities.h"
+#include "html/lines.h"
+#include "html/markup.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace pw
+{
+namespace
+{
+
+// Long texts of ASCII letters and markup with, now and then, Latin-1 and other BMP letters,
+// surrogate pairs (one whose lower case is another pair) and lone surrogates.
+QString RandomText(QRandomGenerator &random)
+{
+    static const char16_t *const pieces[] = {
+        u"abc",    u"XYZ",      u"<",          u">",          u"\r",       u"\n",     u"\r\n",
+        u" ",      u"<script>", u"</script>",  u"<style>",    u"</STYLE>", u"<br>",   u"&amp;",
+        u"\u00C9", u"\u0416",   u"\U00010400", u"\U0001D400", u"\xD800",   u"\xDC00", u"\u00FF",
+    };
+    QString text;
+    const int count = random.bounded(0, 120);
+    for (int i = 0; i < count; ++i) {
+        const char16_t *piece = pieces[random.bounded(int(std::size(pieces)))];
+        text += QString::fromUtf16(piece);
+        if (random.bounded(4) == 0)
+            text += QString(random.bounded(1, 40), u'a');
+    }
+    return text;
+}
+
+QString LowerUnitByUnit(const QString &text, bool asciiOnly)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (c < 0x80 || asciiOnly) {
+            if (c >= u'A' && c <= u'Z')
+                out[i] = QChar(char16_t(c + 32));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < out.size() && out[i + 1].isLowSurrogate()) {
+            const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(c, out[i + 1].unicode()));
+            if (QChar::requiresSurrogates(lower)) {
+                out[i] = QChar(QChar::highSurrogate(lower));
+                out[i + 1] = QChar(QChar::lowSurrogate(lower));
+            }
+            ++i;
+        } else if (!QChar::isSurrogate(c)) {
+            const char32_t lower = QChar::toLower(char32_t(c));
+            if (lower <= 0xFFFF)
+                out[i] = QChar(char16_t(lower));
+        }
+    }
+    return out;
+}
+
+QString HashUnitByUnit(const QString &text)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 256) {
+            bytes.append(char(u));
+            continue;
+        }
+        char32_t cp = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            cp = QChar::surrogateToUcs4(u, text[++i].unicode());
+        if (cp < 0x800) {
+            bytes.append(char(0xC0 | (cp >> 6)));
+        } else if (cp < 0x10000) {
+            bytes.append(char(0xE0 | (cp >> 12)));
+            bytes.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        } else {
+            bytes.append(char(0xF0 | (cp >> 18)));
+            bytes.append(char(0x80 | ((cp >> 12) & 0x3F)));
+            bytes.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        }
+        bytes.append(char(0x80 | (cp & 0x3F)));
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())
+        .toUpper();
+}
+
+QString StripUnitByUnit(const QString &html)
+{
+    const QString text = ReplaceLineBreakTags(html);
+    QString out;
+    bool inTag = false, inScript = false, inStyle = false;
+    const auto at = [&](qsizetype i, const char *pattern) {
+        return MatchesAtIgnoringCase(text, i, QLatin1StringView(pattern));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'<') {
+            inTag = true;
+            if (at(i, "<script"))
+                inScript = true;
+            else if (at(i, "<style"))
+                inStyle = true;
+        } else if (c == u'>') {
+            inTag = false;
+            if (at(i - 8, "</script>"))
+                inScript = false;
+            else if (at(i - 7, "</style>"))
+                inStyle = false;
+        } else if (!inTag && !inScript && !inStyle) {
+            out += c;
+        }
+    }
+    return HtmlDecode(out);
+}
+
+TEST(TextBlocks, BlockwiseLoopsAgreeWithUnitByUnitRules)
+{
+    QRandomGenerator random(20261212);
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = RandomText(random);
+        const std::string shown = text.toStdString();
+        ASSERT_EQ(SimpleLower(text), LowerUnitByUnit(text, false)) << shown;
+        ASSERT_EQ(AsciiLower(text), LowerUnitByUnit(text, true)) << shown;
+        ASSERT_EQ(NormaliseLineBreaks(text), JoinLines(SplitLines(text))) << shown;
+        ASSERT_EQ(ContentHash(text), HashUnitByUnit(text)) << shown;
+        ASSERT_EQ(StripMarkupByScan(text), StripUnitByUnit(text)) << shown;
+        std::vector<qsizetype> angles;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'<')
+                angles.push_back(i);
+        }
+        ASSERT_EQ(PageHtml(text).angles, angles) << shown;
+    }
+}
+
+} // namespace
+} // namespace pw
