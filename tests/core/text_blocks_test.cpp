@@ -9,9 +9,11 @@
 #include "html/entities.h"
 #include "html/lines.h"
 #include "html/markup.h"
+#include "html/utf16.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace pw
@@ -131,6 +133,14 @@ TEST(TextBlocks, BlockwiseLoopsAgreeWithUnitByUnitRules)
         ASSERT_EQ(NormaliseLineBreaks(text), JoinLines(SplitLines(text))) << shown;
         ASSERT_EQ(ContentHash(text), HashUnitByUnit(text)) << shown;
         ASSERT_EQ(StripMarkupByScan(text), StripUnitByUnit(text)) << shown;
+        static const QRegularExpression lineBreakTag(QStringLiteral("<br\\s*/?>|</p>|</h[1-6]>"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        // The pattern engine refuses lone surrogates, so they are replaced for this comparison.
+        QString wellFormed = text;
+        ReplaceLoneSurrogates(wellFormed);
+        QString replaced = wellFormed;
+        replaced.replace(lineBreakTag, QStringLiteral("\r\n"));
+        ASSERT_EQ(ReplaceLineBreakTags(wellFormed), replaced) << shown;
         std::vector<qsizetype> angles;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i] == u'<')

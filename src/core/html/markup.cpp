@@ -48,7 +48,15 @@ QString ReplaceLineBreakTags(const QString &html)
     QString out;
     out.reserve(html.size());
     qsizetype pos = 0;
-    for (qsizetype lt = view.indexOf(u'<'); lt >= 0; lt = view.indexOf(u'<', lt + 1)) {
+    const char16_t *units = view.utf16();
+    const qsizetype n = view.size();
+    for (qsizetype lt = 0; lt < n; ++lt) {
+        if (lt + blocks::kSize <= n && blocks::NoneOf(units + lt, u'<', u'<')) {
+            lt += blocks::kSize - 1;
+            continue;
+        }
+        if (units[lt] != u'<')
+            continue;
         const qsizetype length = LineBreakTagAt(view, lt);
         if (length == 0)
             continue;
