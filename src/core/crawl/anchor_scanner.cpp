@@ -2,6 +2,7 @@
 
 #include "crawl/link_text.h"
 
+#include <QVarLengthArray>
 #include <array>
 #include <optional>
 
@@ -70,12 +71,36 @@ QLatin1StringView FollowTypeOf(QStringView lowerTag, const QuoteStyle &style)
     return FollowType::DoFollow;
 }
 
-// The href that follows needle (an attribute opener and quote q) in the tag, or nothing. The
-// needle cannot start before searchFrom.
-std::optional<QStringView> HrefAfter(QStringView tag, QStringView lowerTag, QStringView needle,
-                                     QStringView q, qsizetype searchFrom)
+// Where "href=" stands in a lower-cased tag, in order; a tag rarely has more than one.
+using HrefPositions = QVarLengthArray<qsizetype, 4>;
+
+HrefPositions FindHrefs(QStringView lowerTag)
 {
-    const qsizetype at = FindText(lowerTag, needle, searchFrom);
+    HrefPositions found;
+    for (qsizetype at = lowerTag.indexOf(u"href="); at >= 0;
+         at = lowerTag.indexOf(u"href=", at + 1))
+        found.append(at);
+    return found;
+}
+
+// The first place of needle (a separator, "href=" and the quote) in the tag: the first "href="
+// with that separator before it and that quote after it.
+qsizetype FindHrefOpener(QStringView lowerTag, const HrefPositions &hrefs, QStringView needle)
+{
+    const QChar separator = needle.front();
+    const QStringView quote = needle.sliced(6); // after the separator and "href="
+    for (const qsizetype at : hrefs) {
+        if (at >= 1 && lowerTag[at - 1] == separator && lowerTag.sliced(at + 5).startsWith(quote))
+            return at - 1;
+    }
+    return -1;
+}
+
+// The href that follows needle (an attribute opener and quote q) in the tag, or nothing.
+std::optional<QStringView> HrefAfter(QStringView tag, QStringView lowerTag,
+                                     const HrefPositions &hrefs, QStringView needle, QStringView q)
+{
+    const qsizetype at = FindHrefOpener(lowerTag, hrefs, needle);
     if (at < 0)
         return std::nullopt;
     const QStringView text = TrimLow(tag.sliced(at + needle.size()));
@@ -121,18 +146,18 @@ bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> 
         }
         const QStringView tag = html.sliced(from, close - from + 1);
         const QStringView lowerTag = lower.sliced(from, close - from + 1);
-        // Every rel opener holds "rel=" and every href opener " href=" or "\thref=": one search
-        // for each tells where the eight openers per tag can be, most tags having no rel at all.
+        // Every rel opener holds "rel=" and every href opener "href=": one search for each tells
+        // where the openers of the four quote styles can be, most tags having no rel at all.
         const bool mayHaveRel = lowerTag.contains(u"rel=");
-        const qsizetype firstHref = lowerTag.indexOf(u"href=");
+        const HrefPositions hrefs = FindHrefs(lowerTag);
         for (const QuoteStyle &style : kQuoteStyles) {
             const QLatin1StringView follow =
                 mayHaveRel ? FollowTypeOf(lowerTag, style) : FollowType::DoFollow;
-            if (firstHref < 0)
+            if (hrefs.isEmpty())
                 continue;
             for (QStringView attribute : style.href) {
-                const std::optional<QStringView> href = HrefAfter(
-                    tag, lowerTag, attribute, style.quote, qMax<qsizetype>(firstHref - 1, 0));
+                const std::optional<QStringView> href =
+                    HrefAfter(tag, lowerTag, hrefs, attribute, style.quote);
                 if (!href)
                     continue;
                 const qsizetype endTag = nextEndTag.from(from);
