@@ -223,6 +223,9 @@ void TCollector::InternalListeyeEkle(const QString &url, qint32 depth)
         return;
     if (m_state.AdmittedCount.load() >= m_state.PageLimit.load())
         return;
+    // Most links found are listed already; this thread is the list's only writer.
+    if (m_urls.contains(url))
+        return;
     TInternalUrl entry;
     entry.FPage = url;
     entry.FLength = QString::number(UrlLengthNoScheme(url));

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <array>
+#include <openssl/evp.h>
 #include <vector>
 
 namespace pw
@@ -263,7 +264,17 @@ QString ContentHash(QStringView text)
             ++i;
         }
     }
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())
+    // OpenSSL (libcurl's TLS library) uses the processor's SHA instructions where it has them:
+    // several times faster than QCryptographicHash on every crawled page's text.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha1(), nullptr) !=
+        1)
+        return QString::fromLatin1(
+                   QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())
+            .toUpper();
+    return QString::fromLatin1(
+               QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex())
         .toUpper();
 }
 

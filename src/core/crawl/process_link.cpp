@@ -209,7 +209,8 @@ std::optional<InvalidMask> LinkProcessor::ProcessLink(const QString &href, const
         return std::nullopt;
     }
     QString anchor = anchorText;
-    anchor.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
+    if (anchor.contains(u'\r'))
+        anchor.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
     QString &u = link.url;
     DropBareHostSlash(u);
 

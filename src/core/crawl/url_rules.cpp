@@ -63,7 +63,14 @@ QString UrlSchemeHost(const QString &url)
 
 QString UrlOrigin(const QString &url)
 {
-    return OriginOf(url, true);
+    // The crawl asks for the origin of the same page for link after link.
+    thread_local QString lastUrl;
+    thread_local QString lastOrigin;
+    if (url != lastUrl || lastUrl.isNull()) {
+        lastOrigin = OriginOf(url, true);
+        lastUrl = url;
+    }
+    return lastOrigin;
 }
 
 QString UrlOriginNoPort(const QString &url)
