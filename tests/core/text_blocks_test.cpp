@@ -141,6 +141,11 @@ TEST(TextBlocks, BlockwiseLoopsAgreeWithUnitByUnitRules)
         QString replaced = wellFormed;
         replaced.replace(lineBreakTag, QStringLiteral("\r\n"));
         ASSERT_EQ(ReplaceLineBreakTags(wellFormed), replaced) << shown;
+        const PageFields fields = ComputePageFields(text, false);
+        for (int level = 0; level < 4; ++level) {
+            const QString tag = QStringLiteral("h%1").arg(level + 1);
+            ASSERT_EQ(JoinLines(fields.headings[size_t(level)]), TagTexts(tag, text)) << shown;
+        }
         std::vector<qsizetype> angles;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i] == u'<')

@@ -77,8 +77,8 @@ using HrefPositions = QVarLengthArray<qsizetype, 4>;
 HrefPositions FindHrefs(QStringView lowerTag)
 {
     HrefPositions found;
-    for (qsizetype at = lowerTag.indexOf(u"href="); at >= 0;
-         at = lowerTag.indexOf(u"href=", at + 1))
+    for (qsizetype at = FindText(lowerTag, u"href="); at >= 0;
+         at = FindText(lowerTag, u"href=", at + 1))
         found.append(at);
     return found;
 }
@@ -148,7 +148,7 @@ bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> 
         const QStringView lowerTag = lower.sliced(from, close - from + 1);
         // Every rel opener holds "rel=" and every href opener "href=": one search for each tells
         // where the openers of the four quote styles can be, most tags having no rel at all.
-        const bool mayHaveRel = lowerTag.contains(u"rel=");
+        const bool mayHaveRel = FindText(lowerTag, u"rel=") >= 0;
         const HrefPositions hrefs = FindHrefs(lowerTag);
         for (const QuoteStyle &style : kQuoteStyles) {
             const QLatin1StringView follow =

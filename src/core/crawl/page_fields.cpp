@@ -5,6 +5,7 @@
 #include "html/html_document.h"
 #include "html/lines.h"
 #include "html/markup.h"
+#include "html/unit_blocks.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -42,8 +43,14 @@ struct HeadingTags {
     explicit HeadingTags(QStringView lower)
     {
         const qsizetype n = lower.size();
-        for (qsizetype lt = lower.indexOf(u'<'); lt >= 0 && lt + 2 < n;
-             lt = lower.indexOf(u'<', lt + 1)) {
+        const char16_t *units = lower.utf16();
+        for (qsizetype lt = 0; lt + 2 < n; ++lt) {
+            if (lt + blocks::kSize <= n && blocks::NoneOf(units + lt, u'<', u'<')) {
+                lt += blocks::kSize - 1;
+                continue;
+            }
+            if (units[lt] != u'<')
+                continue;
             const bool closing = lower[lt + 1] == u'/';
             const qsizetype h = lt + (closing ? 2 : 1);
             if (h + 1 >= n || lower[h] != u'h')
