@@ -1,36 +1,29 @@
 #include "crawl_args.h"
 
+#include "settings/settings.h"
+
 namespace pw::cli
 {
 
-const QStringList &OverridableKeys()
+bool ParseSettingOverride(const QString &text, std::vector<std::pair<QString, QString>> *overrides,
+                          QString *error)
 {
-    static const QStringList keys = {
-        QStringLiteral("PageLimit"),
-        QStringLiteral("Domain"),
-        QStringLiteral("RemoveAnchors"),
-        QStringLiteral("RemoveQueryString"),
-        QStringLiteral("IgnoreExtensions"),
-        QStringLiteral("IgnoreURLs"),
-        QStringLiteral("FollowRedirects"),
-        QStringLiteral("StripHtmlMarkup"),
-        QStringLiteral("DisplayWordCount"),
-        QStringLiteral("OpenSSL"),
-        QStringLiteral("ConnectionTimeout"),
-        QStringLiteral("ResponseTimeout"),
-        QStringLiteral("Agent"),
-        QStringLiteral("VerifyCertificates"),
-        QStringLiteral("DatabaseLocation"),
-        // the PDF report's header, footer and font
-        QStringLiteral("ReportHeader"),
-        QStringLiteral("ReportFooter"),
-        QStringLiteral("ReportFontName"),
-        QStringLiteral("ReportFontSize"),
-        QStringLiteral("ReportFontColor"),
-        QStringLiteral("ReportFontCharSet"),
-        QStringLiteral("ReportFontStyle"),
-    };
-    return keys;
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0) {
+        *error = QStringLiteral("--set needs KEY=VALUE, got \"%1\"").arg(text);
+        return false;
+    }
+    const QString key = text.left(eq).trimmed();
+    for (const QString &known : Settings::overridableKeys()) {
+        // INI keys are matched without regard to case, as the settings file reads them.
+        if (known.compare(key, Qt::CaseInsensitive) == 0) {
+            overrides->emplace_back(known, text.mid(eq + 1));
+            return true;
+        }
+    }
+    *error = QStringLiteral("unknown settings key \"%1\" (allowed: %2)")
+                 .arg(key, Settings::overridableKeys().join(QStringLiteral(", ")));
+    return false;
 }
 
 namespace
@@ -47,26 +40,6 @@ bool SplitInline(const QString &word, QString *name, QString *value)
     *name = word.left(eq);
     *value = word.mid(eq + 1);
     return true;
-}
-
-bool ParseOverride(const QString &text, CrawlArgs *args, QString *error)
-{
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
-    if (eq <= 0) {
-        *error = QStringLiteral("--set needs KEY=VALUE, got \"%1\"").arg(text);
-        return false;
-    }
-    const QString key = text.left(eq).trimmed();
-    for (const QString &known : OverridableKeys()) {
-        // INI keys are matched without regard to case, as the settings file reads them.
-        if (known.compare(key, Qt::CaseInsensitive) == 0) {
-            args->overrides.emplace_back(known, text.mid(eq + 1));
-            return true;
-        }
-    }
-    *error = QStringLiteral("unknown settings key \"%1\" (allowed: %2)")
-                 .arg(key, OverridableKeys().join(QStringLiteral(", ")));
-    return false;
 }
 
 } // namespace
@@ -122,7 +95,7 @@ bool ParseCrawlArgs(const QStringList &words, CrawlArgs *args, QString *error)
             value = words[++i];
         }
         if (name == QLatin1String("--set")) {
-            if (!ParseOverride(value, args, error))
+            if (!ParseSettingOverride(value, &args->overrides, error))
                 return false;
         } else if (value.isEmpty()) {
             *error = QStringLiteral("%1 needs a file name").arg(name);

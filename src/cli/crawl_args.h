@@ -21,8 +21,10 @@ struct CrawlArgs {
     OutputOptions outputs; // what is written after the crawl
 };
 
-// The keys of section "Settings" that --set may override.
-const QStringList &OverridableKeys();
+// Reads the value of --set ("KEY=VALUE", the key in any case) and appends the key as the
+// settings file spells it with its value; false with *error for an unknown key or no "=".
+bool ParseSettingOverride(const QString &text, std::vector<std::pair<QString, QString>> *overrides,
+                          QString *error);
 
 // Parses the words after "crawl". On a usage error returns false and says why in *error.
 bool ParseCrawlArgs(const QStringList &words, CrawlArgs *args, QString *error);

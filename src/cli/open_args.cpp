@@ -8,26 +8,6 @@ namespace pw::cli
 namespace
 {
 
-bool parseOverride(const QString &text, OpenArgs *args, QString *error)
-{
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
-    if (eq <= 0) {
-        *error = QStringLiteral("--set needs KEY=VALUE, got \"%1\"").arg(text);
-        return false;
-    }
-    const QString key = text.left(eq).trimmed();
-    for (const QString &known : OverridableKeys()) {
-        // INI keys are matched without regard to case, as the settings file reads them.
-        if (known.compare(key, Qt::CaseInsensitive) == 0) {
-            args->overrides.emplace_back(known, text.mid(eq + 1));
-            return true;
-        }
-    }
-    *error = QStringLiteral("unknown settings key \"%1\" (allowed: %2)")
-                 .arg(key, OverridableKeys().join(QStringLiteral(", ")));
-    return false;
-}
-
 // "--settings FILE", "--settings=FILE", "--set KEY=VALUE" or "--set=KEY=VALUE".
 OptionTaken takeSettingsOption(const QStringList &words, qsizetype *i, OpenArgs *args,
                                QString *error)
@@ -47,7 +27,8 @@ OptionTaken takeSettingsOption(const QStringList &words, qsizetype *i, OpenArgs 
         return OptionTaken::Error;
     }
     if (name == QLatin1String("--set"))
-        return parseOverride(value, args, error) ? OptionTaken::Yes : OptionTaken::Error;
+        return ParseSettingOverride(value, &args->overrides, error) ? OptionTaken::Yes
+                                                                    : OptionTaken::Error;
     if (value.isEmpty()) {
         *error = QStringLiteral("--settings needs a file name");
         return OptionTaken::Error;

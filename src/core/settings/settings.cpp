@@ -31,29 +31,6 @@ std::optional<int> asInteger(const QString &text)
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
-// The keys that a run of the command line may override, with their file names.
-const QStringList &runKeys()
-{
-    static const QStringList keys = {
-        QStringLiteral("PageLimit"),
-        QStringLiteral("Domain"),
-        QStringLiteral("RemoveAnchors"),
-        QStringLiteral("RemoveQueryString"),
-        QStringLiteral("IgnoreExtensions"),
-        QStringLiteral("IgnoreURLs"),
-        QStringLiteral("FollowRedirects"),
-        QStringLiteral("StripHtmlMarkup"),
-        QStringLiteral("DisplayWordCount"),
-        QStringLiteral("OpenSSL"),
-        QStringLiteral("ConnectionTimeout"),
-        QStringLiteral("ResponseTimeout"),
-        QStringLiteral("Agent"),
-        QStringLiteral("VerifyCertificates"),
-        QStringLiteral("DatabaseLocation"),
-    };
-    return keys;
-}
-
 } // namespace
 
 QString DefaultStartUrl()
@@ -119,6 +96,36 @@ void Settings::write(const QString &key, const QString &value)
     save();
 }
 
+const QStringList &Settings::overridableKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("PageLimit"),
+        QStringLiteral("Domain"),
+        QStringLiteral("RemoveAnchors"),
+        QStringLiteral("RemoveQueryString"),
+        QStringLiteral("IgnoreExtensions"),
+        QStringLiteral("IgnoreURLs"),
+        QStringLiteral("FollowRedirects"),
+        QStringLiteral("StripHtmlMarkup"),
+        QStringLiteral("DisplayWordCount"),
+        QStringLiteral("OpenSSL"),
+        QStringLiteral("ConnectionTimeout"),
+        QStringLiteral("ResponseTimeout"),
+        QStringLiteral("Agent"),
+        QStringLiteral("VerifyCertificates"),
+        QStringLiteral("DatabaseLocation"),
+        // the PDF report's header, footer and font
+        QStringLiteral("ReportHeader"),
+        QStringLiteral("ReportFooter"),
+        QStringLiteral("ReportFontName"),
+        QStringLiteral("ReportFontSize"),
+        QStringLiteral("ReportFontColor"),
+        QStringLiteral("ReportFontCharSet"),
+        QStringLiteral("ReportFontStyle"),
+    };
+    return keys;
+}
+
 bool Settings::setOverride(const QString &assignment, QString *error)
 {
     const qsizetype equals = assignment.indexOf(QLatin1Char('='));
@@ -128,13 +135,14 @@ bool Settings::setOverride(const QString &assignment, QString *error)
             *error = QStringLiteral("expected KEY=VALUE, got '%1'").arg(assignment);
         return false;
     }
-    const auto known = std::find_if(runKeys().begin(), runKeys().end(), [&](const QString &name) {
-        return name.compare(key, Qt::CaseInsensitive) == 0;
-    });
-    if (known == runKeys().end()) {
+    const auto known =
+        std::find_if(overridableKeys().begin(), overridableKeys().end(), [&](const QString &name) {
+            return name.compare(key, Qt::CaseInsensitive) == 0;
+        });
+    if (known == overridableKeys().end()) {
         if (error)
             *error = QStringLiteral("unknown setting '%1' (one of: %2)")
-                         .arg(key, runKeys().join(QStringLiteral(", ")));
+                         .arg(key, overridableKeys().join(QStringLiteral(", ")));
         return false;
     }
     setOverride(*known, assignment.mid(equals + 1));

@@ -49,6 +49,8 @@ class Settings
     QString value(const QString &key) const;
     void setValue(const QString &key, const QString &value);
 
+    // The keys of section "Settings" that one run may override (--set), as the file spells them.
+    static const QStringList &overridableKeys();
     // "KEY=VALUE" for one run (--set); false with an error for text without "=" or a name.
     bool setOverride(const QString &assignment, QString *error);
     void setOverride(const QString &key, const QString &value);
