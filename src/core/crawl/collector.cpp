@@ -38,7 +38,15 @@ QString StrippedAnchor(const QString &anchorText)
 
 } // namespace
 
-// Writes a page's buffered link rows and commits its writes when the page is left, whichever way.
+// Pages are committed in groups: a commit writes every page of the file that the group changed,
+// and the same index and table pages change on every page, so one commit per page wrote them
+// again and again. A group is small enough that a failed commit loses little, and readers on
+// the same connection see its rows before the commit.
+constexpr int kPagesPerCommit = 64;
+constexpr qint64 kCommitIntervalMs = 500;
+
+// Writes a page's buffered link rows when the page is left, whichever way, and commits once
+// the group is full.
 class TCollector::PageBatch
 {
   public:
@@ -49,9 +57,10 @@ class TCollector::PageBatch
     ~PageBatch()
     {
         m_collector.FlushLinkRows();
-        QString error;
-        if (!m_collector.m_store.commitBatch(&error))
-            m_collector.m_observer.StoreError(error, false);
+        if (++m_collector.m_uncommittedPages >= kPagesPerCommit ||
+            !m_collector.m_sinceCommit.isValid() ||
+            m_collector.m_sinceCommit.elapsed() >= kCommitIntervalMs)
+            m_collector.CommitWrites();
     }
     PageBatch(const PageBatch &) = delete;
     PageBatch &operator=(const PageBatch &) = delete;
@@ -133,6 +142,11 @@ bool TCollector::CollectNow(QString *error)
 
 bool TCollector::CrawlPages(QString *error)
 {
+    // However the loop ends, the last group is committed before the crawl is reported done.
+    struct CommitAtEnd {
+        TCollector &collector;
+        ~CommitAtEnd() { collector.CommitWrites(); }
+    } commitAtEnd{*this};
     qint32 depth = 0;
     {
         PageBatch batch(*this);
@@ -189,6 +203,17 @@ bool TCollector::CrawlPages(QString *error)
         }
     }
     return true;
+}
+
+void TCollector::CommitWrites()
+{
+    m_sinceCommit.start();
+    if (m_uncommittedPages == 0)
+        return;
+    m_uncommittedPages = 0;
+    QString error;
+    if (!m_store.commitBatch(&error))
+        m_observer.StoreError(error, false);
 }
 
 void TCollector::QueueAhead(PagePipeline &pipeline, qint64 index)

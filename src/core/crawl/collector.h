@@ -8,6 +8,7 @@
 #include "crawl/records.h"
 #include "store/multi_row_insert.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -63,6 +64,8 @@ class TCollector : public QThread, private LinkSink
     void CategoryEkle(const QString &url);
     // Writes the link rows buffered for the current page.
     void FlushLinkRows();
+    // Commits the pages' writes made since the last commit, if any.
+    void CommitWrites();
 
     class PageBatch;
 
@@ -78,6 +81,9 @@ class TCollector : public QThread, private LinkSink
     // The LINKS rows of the current page, written when the page is left.
     MultiRowInsert m_linkRowBuffer{
         QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR)"), 5};
+    // Pages left since the last commit, and when that was.
+    int m_uncommittedPages = 0;
+    QElapsedTimer m_sinceCommit;
     std::atomic<qint64> m_linkRows{0};
     std::atomic<qint64> m_storedPages{0};
 };
