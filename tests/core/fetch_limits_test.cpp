@@ -61,6 +61,12 @@ class FetchSizeLimit : public ::testing::Test
                  [](const httplib::Request &req, httplib::Response &res) {
                      res.set_content(std::string(std::stoul(req.matches[1]), 'a'), "text/plain");
                  })
+            .get(R"(/gzip-size/(\d+))",
+                 [](const httplib::Request &req, httplib::Response &res) {
+                     res.set_header("Content-Encoding", "gzip");
+                     res.set_content(test::GzipRepeatedByte('a', std::stoul(req.matches[1])),
+                                     "text/plain");
+                 })
             .get("/endless", [](const httplib::Request &, httplib::Response &res) {
                 res.set_chunked_content_provider("application/octet-stream",
                                                  [](size_t, httplib::DataSink &sink) {
@@ -105,13 +111,17 @@ TEST_F(FetchSizeLimit, MoreThanTenMebibytesGives299AndNoBody)
         {kFetchSizeLimit + 1, 299},
         {11 << 20, 299},
     };
-    for (const auto &row : rows) {
-        for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
-            SCOPED_TRACE(std::to_string(row.size) + " bytes on " + test::StackName(stack));
-            const FetchResult got =
-                FetchPage(site->url(QStringLiteral("/size/%1").arg(row.size)), FetchOptions(stack));
-            EXPECT_EQ(got.statusCode, row.status);
-            EXPECT_EQ(got.body.size(), row.status == 200 ? row.size + 2 : 0);
+    // The limit counts decoded bytes, whether the body came plain or gzip-compressed.
+    for (const QString route : {QStringLiteral("/size/%1"), QStringLiteral("/gzip-size/%1")}) {
+        for (const auto &row : rows) {
+            for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
+                SCOPED_TRACE(route.toStdString() + " " + std::to_string(row.size) + " bytes on " +
+                             test::StackName(stack));
+                const FetchResult got =
+                    FetchPage(site->url(route.arg(row.size)), FetchOptions(stack));
+                EXPECT_EQ(got.statusCode, row.status);
+                EXPECT_EQ(got.body.size(), row.status == 200 ? row.size + 2 : 0);
+            }
         }
     }
 }
