@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; quick when all are present.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libcurl4-openssl-dev libsqlite3-dev libxml2-dev
-  libpsl-dev libcpp-httplib-dev libssl-dev zlib1g-dev libgtest-dev libbenchmark-dev
+  libpsl-dev libdeflate-dev libcpp-httplib-dev libssl-dev zlib1g-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core sqlite3 openssl xvfb xauth poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

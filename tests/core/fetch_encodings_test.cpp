@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace pw
 {
@@ -17,22 +16,6 @@ namespace
 
 using test::FetchOptions;
 using test::LocalHttpServer;
-
-// zlib's deflate: with its two-byte header and checksum (wrapped) or bare (raw).
-std::string Deflate(const std::string &data, bool wrapped)
-{
-    z_stream zs{};
-    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, wrapped ? 15 : -15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, uLong(data.size())), '\0');
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-    zs.avail_in = uInt(data.size());
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
 
 const std::string kText = "<p>compressed page</p>";
 const std::string kGzipped = test::GzipCompress(kText);
@@ -44,6 +27,8 @@ struct EncodedCase {
     int v1Status; // what each stack reports
     int v3Status;
     QString body; // the body both stacks keep on success
+    // Odd codings and broken streams are requested once more, for libcurl to decode.
+    int requests = 1;
 };
 
 std::vector<EncodedCase> Cases()
@@ -52,18 +37,18 @@ std::vector<EncodedCase> Cases()
     return {
         {"gzip", "gzip", kGzipped, 200, 200, page},
         {"x-gzip, any case", "X-GZip", kGzipped, 200, 200, page},
-        {"zlib-wrapped deflate", "deflate", Deflate(kText, true), 200, 200, page},
-        {"raw deflate", "deflate", Deflate(kText, false), 200, 200, page},
+        {"zlib-wrapped deflate", "deflate", test::DeflateCompress(kText, true), 200, 200, page},
+        {"raw deflate", "deflate", test::DeflateCompress(kText, false), 200, 200, page},
         {"identity", "identity", kText, 200, 200, page},
-        {"gzip twice", "gzip, gzip", test::GzipCompress(kGzipped), 200, 200, page},
+        {"gzip twice", "gzip, gzip", test::GzipCompress(kGzipped), 200, 200, page, 2},
         {"gzip, empty body", "gzip", "", 200, 200, {}},
-        {"not gzip at all", "gzip", kText, -1, 404, {}},
+        {"not gzip at all", "gzip", kText, -1, 404, {}, 2},
         // Decoded as far as it goes, as the whole page: the transfer itself was complete.
         {"gzip cut short", "gzip", kGzipped.substr(0, kGzipped.size() / 2), 200, 200,
-         QStringLiteral("<p>compres\r\n")},
-        {"gzip with bytes after it", "gzip", kGzipped + "trailing", -1, 404, {}},
-        {"two gzip members", "gzip", kGzipped + kGzipped, -1, 404, {}},
-        {"unknown coding", "compress", kText, -1, 404, {}},
+         QStringLiteral("<p>compres\r\n"), 2},
+        {"gzip with bytes after it", "gzip", kGzipped + "trailing", -1, 404, {}, 2},
+        {"two gzip members", "gzip", kGzipped + kGzipped, -1, 404, {}, 2},
+        {"unknown coding", "compress", kText, -1, 404, {}, 2},
     };
 }
 
@@ -78,7 +63,7 @@ TEST(FetchEncodings, EachCodingYieldsWhatBothStacksReport)
                  [c, &requests](const httplib::Request &, httplib::Response &res) {
                      ++requests;
                      res.set_header("Content-Encoding", c.coding);
-                     res.set_content(c.bytes, "text/html");
+                     res.set_content(c.bytes, "application/octet-stream");
                  });
     }
     site.start();
@@ -86,10 +71,12 @@ TEST(FetchEncodings, EachCodingYieldsWhatBothStacksReport)
         const EncodedCase &c = cases[i];
         for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
             SCOPED_TRACE(std::string(c.name) + " / " + test::StackName(stack));
+            requests = 0;
             const FetchResult got =
                 FetchPage(site.url(QStringLiteral("/case%1").arg(i)), FetchOptions(stack));
             EXPECT_EQ(got.statusCode, stack == HttpStack::V1 ? c.v1Status : c.v3Status);
             EXPECT_EQ(got.body, c.body);
+            EXPECT_EQ(requests, c.requests);
         }
     }
 }

@@ -239,10 +239,11 @@ TEST(FetchKeepAlive, UnfinishedTransferLeavesNoConnectionToReuse)
     routes["/silent"] = {Answer::Silence, {}};
     routes["/ftp"] = {Answer::Bytes, "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/x\r\n"
                                      "Content-Length: 20\r\n\r\n<p>moved to ftp</p>\n"};
-    const std::string bomb = test::GzipRepeatedByte('a', size_t(kFetchSizeLimit) + 4096);
+    // Plain, so that the transfer itself is cut: a compressed body is read whole first.
+    const std::string huge(size_t(kFetchSizeLimit) + 4096, 'a');
     routes["/huge"] = {Answer::Bytes, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
-                                      "Content-Encoding: gzip\r\nContent-Length: " +
-                                          std::to_string(bomb.size()) + "\r\n\r\n" + bomb};
+                                      "Content-Length: " +
+                                          std::to_string(huge.size()) + "\r\n\r\n" + huge};
     const struct {
         const char *path;
         bool stop;

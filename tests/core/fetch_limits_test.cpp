@@ -112,7 +112,7 @@ TEST_F(FetchSizeLimit, MoreThanTenMebibytesGives299AndNoBody)
         {11 << 20, 299},
     };
     // The limit counts decoded bytes, whether the body came plain or gzip-compressed.
-    for (const QString route : {QStringLiteral("/size/%1"), QStringLiteral("/gzip-size/%1")}) {
+    for (const QString &route : {QStringLiteral("/size/%1"), QStringLiteral("/gzip-size/%1")}) {
         for (const auto &row : rows) {
             for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
                 SCOPED_TRACE(route.toStdString() + " " + std::to_string(row.size) + " bytes on " +

@@ -169,4 +169,20 @@ std::string GzipRepeatedByte(char byte, size_t count)
     });
 }
 
+std::string DeflateCompress(const std::string &data, bool zlibWrapped)
+{
+    z_stream zs{};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, zlibWrapped ? 15 : -15, 8,
+                 Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, uLong(data.size())), '\0');
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
 } // namespace pw::test

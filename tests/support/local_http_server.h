@@ -107,5 +107,7 @@ int UnusedLocalPort();
 // gzip (RFC 1952) of the data, and of count copies of one byte (streamed, for large sizes).
 std::string GzipCompress(const std::string &data);
 std::string GzipRepeatedByte(char byte, size_t count);
+// deflate (RFC 1951) of the data, inside a zlib wrapper (RFC 1950) or bare.
+std::string DeflateCompress(const std::string &data, bool zlibWrapped);
 
 } // namespace pw::test

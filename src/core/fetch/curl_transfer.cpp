@@ -1,5 +1,6 @@
 #include "fetch/curl_transfer.h"
 
+#include "fetch/body_decoding.h"
 #include "fetch/curl_handles.h"
 #include "fetch/fetch_result.h"
 
@@ -59,12 +60,24 @@ QByteArray SanitisedHeaderValue(const QString &value)
     return bytes;
 }
 
+QString SizeLimitMessage()
+{
+    return QStringLiteral("The content is larger than %1 bytes; the transfer was cut off.")
+        .arg(kFetchSizeLimit);
+}
+
 struct TransferState {
     const TransferRequest &request;
+    // The body arrives as sent and is decoded when complete; else libcurl decodes it on the way.
+    const bool decodeWhole;
     CURL *easy = nullptr;
     ResponseHead current;
+    QByteArray currentCoding; // Content-Encoding values of the current response
     bool inBody = false;
     ResponseHead lastHead;
+    ContentCoding coding = ContentCoding::Identity; // of the last head
+    // The body's coding is one for libcurl: the request is to be made again with its decoding.
+    bool leaveToLibcurl = false;
     QByteArray body;
     qint64 bodyBytes = 0;
     Clock::time_point lastData{};
@@ -72,7 +85,7 @@ struct TransferState {
     TransferEnd abortEnd = TransferEnd::Failed;
     QString abortMessage;
 
-    explicit TransferState(const TransferRequest &r) : request(r) {}
+    TransferState(const TransferRequest &r, bool whole) : request(r), decodeWhole(whole) {}
 
     void abort(TransferEnd end, const QString &message)
     {
@@ -89,6 +102,7 @@ void StartResponse(TransferState &s, const QByteArray &statusLine)
 {
     s.current = ResponseHead{};
     s.current.statusLine = statusLine;
+    s.currentCoding.clear();
     const QList<QByteArray> parts = statusLine.split(' ');
     if (parts.size() >= 2)
         s.current.code = parts[1].toLong();
@@ -105,6 +119,7 @@ bool FinishHead(TransferState &s)
         s.current.url = effective;
     curl_easy_getinfo(s.easy, CURLINFO_REDIRECT_COUNT, &s.current.relocations);
     s.lastHead = s.current;
+    s.coding = ParseContentCoding(s.currentCoding);
     if (!s.request.checkHead)
         return true;
     const QString refusal = s.request.checkHead(s.current);
@@ -133,6 +148,8 @@ size_t HandleHeader(TransferState &s, char *data, size_t size, size_t count)
     const QByteArray name = line.left(colon).trimmed().toLower();
     if (name == "content-type")
         s.current.contentType = line.mid(colon + 1).trimmed();
+    else if (name == "content-encoding")
+        s.currentCoding += (s.currentCoding.isEmpty() ? "" : ",") + line.mid(colon + 1);
     else if (name == "location")
         s.current.location = line.mid(colon + 1).trimmed();
     return length;
@@ -146,11 +163,16 @@ size_t HandleBody(TransferState &s, char *data, size_t size, size_t count)
         s.abort(TransferEnd::Stopped, QStringLiteral("The request was stopped."));
         return 0;
     }
+    if (s.decodeWhole && s.coding == ContentCoding::Other) {
+        s.leaveToLibcurl = true;
+        s.abort(TransferEnd::Failed, QStringLiteral("The content coding is left to libcurl."));
+        return 0;
+    }
     s.bodyBytes += qint64(length);
-    if (s.request.sizeLimited && s.bodyBytes > kFetchSizeLimit) {
-        s.abort(TransferEnd::SizeLimit,
-                QStringLiteral("The content is larger than %1 bytes; the transfer was cut off.")
-                    .arg(kFetchSizeLimit));
+    const qint64 keptLimit =
+        s.decodeWhole ? EncodedByteLimit(s.coding, kFetchSizeLimit) : kFetchSizeLimit;
+    if (s.request.sizeLimited && s.bodyBytes > keptLimit) {
+        s.abort(TransferEnd::SizeLimit, SizeLimitMessage());
         return 0;
     }
     if (s.request.keepBody) {
@@ -159,7 +181,7 @@ size_t HandleBody(TransferState &s, char *data, size_t size, size_t count)
             // Grow by doubling, but never past the size limit: the limit bounds the memory.
             qsizetype grown = std::max(needed, s.body.capacity() * 2);
             if (s.request.sizeLimited)
-                grown = std::min<qsizetype>(grown, std::max<qsizetype>(needed, kFetchSizeLimit));
+                grown = std::min<qsizetype>(grown, std::max<qsizetype>(needed, keptLimit));
             s.body.reserve(grown);
         }
         s.body.append(data, qsizetype(length));
@@ -206,6 +228,7 @@ void Configure(CURL *easy, const TransferRequest &request, const QByteArray &url
     if (!agent.isEmpty())
         curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.constData());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, state->decodeWhole ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request.followRedirects ? request.maxRedirects : 0L);
     if (request.connectTimeoutMs > 0)
@@ -293,8 +316,14 @@ QByteArray SchemeOf(const QByteArray &url)
     return {};
 }
 
-TransferOutcome RunTransfer(const TransferRequest &request)
+namespace
 {
+
+// One request. *leftToLibcurl tells that its body must be fetched again for libcurl to decode.
+TransferOutcome RunTransferOnce(const TransferRequest &request, bool decodeWhole,
+                                bool *leftToLibcurl)
+{
+    *leftToLibcurl = false;
     TransferOutcome outcome;
     const QByteArray url = EncodeRequestUrl(request.url);
     const QByteArray scheme = SchemeOf(url);
@@ -311,7 +340,7 @@ TransferOutcome RunTransfer(const TransferRequest &request)
 
     // Declared before the handles: libcurl may still use them while the lease detaches.
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    TransferState state(request);
+    TransferState state(request, decodeWhole);
     const QByteArray agent = SanitisedHeaderValue(request.userAgent);
     CurlHandleLease handles;
     if (!handles.valid()) {
@@ -343,6 +372,19 @@ TransferOutcome RunTransfer(const TransferRequest &request)
     } else if (!done) {
         outcome.end = TransferEnd::Failed;
         outcome.error = QStringLiteral("The request ended without a result.");
+    } else if (result == CURLE_OK && decodeWhole) {
+        switch (DecodeBody(state.coding, state.body, kFetchSizeLimit, &outcome.body)) {
+        case DecodeEnd::Done:
+            outcome.end = TransferEnd::Complete;
+            break;
+        case DecodeEnd::TooLarge:
+            outcome.end = TransferEnd::SizeLimit;
+            outcome.error = SizeLimitMessage();
+            break;
+        case DecodeEnd::Undecodable:
+            state.leaveToLibcurl = true;
+            break;
+        }
     } else if (result == CURLE_OK) {
         outcome.end = TransferEnd::Complete;
         outcome.body = std::move(state.body);
@@ -351,6 +393,22 @@ TransferOutcome RunTransfer(const TransferRequest &request)
                                                          : TransferEnd::Failed;
         outcome.error = CurlMessage(result, errorBuffer);
     }
+    *leftToLibcurl = state.leaveToLibcurl;
+    return outcome;
+}
+
+} // namespace
+
+TransferOutcome RunTransfer(const TransferRequest &request)
+{
+    // Bodies that are kept are decoded whole once they are in. A coding that is not decoded
+    // here, or a body that is not one clean stream (cut short, bytes after it), is fetched once
+    // more with libcurl decoding it, so that its own rules for such bodies apply.
+    const bool decodeWhole = request.keepBody && request.sizeLimited;
+    bool leftToLibcurl = false;
+    TransferOutcome outcome = RunTransferOnce(request, decodeWhole, &leftToLibcurl);
+    if (leftToLibcurl)
+        outcome = RunTransferOnce(request, false, &leftToLibcurl);
     return outcome;
 }
 
