@@ -36,6 +36,14 @@ SqliteConnection::~SqliteConnection()
 
 bool SqliteConnection::open(const QString &path, OpenMode mode, QString *error)
 {
+    // SQLite counts its memory under a process-wide mutex on every allocation unless told not
+    // to; nothing here reads the counts. It only takes this before its first use, else it
+    // refuses, which changes nothing.
+    static const bool noMemoryCounts = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(noMemoryCounts);
     close();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     QByteArray name = path.toUtf8();
