@@ -12,7 +12,7 @@ namespace
 
 TEST(FindText, GivesWhatIndexOfGives)
 {
-    // Short texts over a small alphabet, so that partial matches, matches at both ends and
+    // Texts over a small alphabet, so that partial matches, matches at both ends and
     // needles longer than the rest of the text all come up.
     const char16_t alphabet[] = u"<a h=\"r ";
     QRandomGenerator random(42);
@@ -24,7 +24,7 @@ TEST(FindText, GivesWhatIndexOfGives)
         return text;
     };
     for (int round = 0; round < 20000; ++round) {
-        const QString text = randomText(24);
+        const QString text = randomText(60); // past one 16-unit block
         const QString needle = randomText(4);
         const qsizetype from = random.bounded(-2, int(text.size()) + 3);
         ASSERT_EQ(FindText(text, needle, from), QStringView(text).indexOf(needle, from))

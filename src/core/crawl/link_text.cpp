@@ -2,6 +2,8 @@
 
 #include "html/unit_blocks.h"
 
+#include <cstring>
+
 namespace pw
 {
 
@@ -54,11 +56,18 @@ qsizetype FindText(QStringView text, QStringView needle, qsizetype from)
     if (needle.isEmpty() || from < 0)
         return text.indexOf(needle, from);
     const qsizetype last = text.size() - needle.size();
-    const QChar first = needle.front();
-    const QStringView rest = needle.sliced(1);
-    for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= last;
-         at = text.indexOf(first, at + 1)) {
-        if (text.sliced(at + 1, rest.size()) == rest)
+    const char16_t *units = text.utf16();
+    const char16_t first = needle.front().unicode();
+    const char16_t *rest = needle.utf16() + 1;
+    const size_t restBytes = size_t(needle.size() - 1) * sizeof(char16_t);
+    // Mostly short tags: a plain scan costs less than a library call per candidate, and blocks
+    // without the first unit are skipped whole in longer ones.
+    for (qsizetype at = from; at <= last; ++at) {
+        if (at + blocks::kSize <= text.size() && blocks::NoneOf(units + at, first, first)) {
+            at += blocks::kSize - 1;
+            continue;
+        }
+        if (units[at] == first && std::memcmp(units + at + 1, rest, restBytes) == 0)
             return at;
     }
     return -1;
