@@ -221,22 +221,23 @@ bool IsWordSeparator(char16_t u)
 qint32 CountWords(QStringView text)
 {
     // The separators are all ASCII: a table answers for them.
-    static const std::array<bool, 128> separators = [] {
-        std::array<bool, 128> table{};
+    static const std::array<quint8, 128> separators = [] {
+        std::array<quint8, 128> table{};
         for (char16_t u = 0; u < 128; ++u)
-            table[u] = IsWordSeparator(u);
+            table[u] = IsWordSeparator(u) ? 1 : 0;
         return table;
     }();
+    // A word starts wherever a non-separator follows a separator or the start. Counted without
+    // branches: word boundaries come at random, and mispredicted jumps cost more than the count.
+    const char16_t *units = text.utf16();
+    const qsizetype n = text.size();
+    quint32 previousSeparates = 1;
     qint32 words = 0;
-    bool inWord = false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 128 && separators[u]) {
-            inWord = false;
-        } else if (!inWord) {
-            ++words;
-            inWord = true;
-        }
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i];
+        const quint32 separates = u < 128 ? separators[u] : 0;
+        words += qint32(previousSeparates & (separates ^ 1));
+        previousSeparates = separates;
     }
     return words;
 }
