@@ -5,6 +5,7 @@
 #include "crawl/url_rules.h"
 
 #include <array>
+#include <string_view>
 
 namespace pw
 {
@@ -25,9 +26,25 @@ constexpr std::array<QLatin1StringView, 9> kExternalSchemes = {
     QLatin1StringView("ms-windows-store://"),
 };
 constexpr QLatin1StringView kDataScheme("data:");
+// The first letters of the schemes above, for a quick test before the full one.
+constexpr std::string_view kSchemeFirstLetters = "mtsifnMTSIFN";
+static_assert([] {
+    for (QLatin1StringView scheme : kExternalSchemes) {
+        if (kSchemeFirstLetters.find(scheme.front().toLatin1()) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}());
 
 bool HasExternalScheme(QStringView url)
 {
+    // Most links start with a character that begins none of them; a unit outside ASCII may
+    // still lower-case to one, so only ASCII is ruled out here.
+    if (url.isEmpty())
+        return false;
+    const char16_t first = url.front().unicode();
+    if (first < 0x80 && kSchemeFirstLetters.find(char(first)) == std::string_view::npos)
+        return false;
     for (QLatin1StringView scheme : kExternalSchemes) {
         if (StartsWithNoCase(url, scheme))
             return true;
