@@ -44,6 +44,28 @@ class MultiRowInsertTest : public ::testing::Test
     std::function<void(const QString &)> failed = [this](const QString &e) { failures << e; };
 };
 
+// As in a crawl, the page URL and the words are one shared string in every row, and a value may
+// stand in several columns: each is converted once and must still land in every place.
+TEST_F(MultiRowInsertTest, SharedValuesLandInEveryPlace)
+{
+    const QString page = QStringLiteral("http://a.com/p\u00E4ge");
+    const QString follow = QStringLiteral("dofollow");
+    const QString type = QStringLiteral("Internal");
+    const QString empty;
+    QStringList expected;
+    for (int i = 1; i <= 40; ++i) {
+        const QString link = i % 3 == 0 ? page : "http://a.com/" + QString::number(i);
+        const QString anchor = i % 2 == 0 ? empty : link;
+        buffer.add({page, link, follow, type, anchor});
+        expected << QString::number(i) + u' ' + page + u' ' + link + u' ' + follow + u' ' + type +
+                        u' ' + anchor;
+    }
+    store.beginBatch();
+    EXPECT_EQ(buffer.flush(store, failed), 40);
+    ASSERT_TRUE(store.commitBatch(&error));
+    EXPECT_EQ(rows(), expected);
+}
+
 TEST_F(MultiRowInsertTest, WritesEveryRowInOrderWithTheIdsOfOneInsertPerRow)
 {
     // 58 rows: statements of several sizes and single rows at the end.

@@ -174,15 +174,29 @@ bool SqliteConnection::bind(sqlite3_stmt *stmt, const QStringList &values, QStri
     }
     if (m_bindBuffers.size() < size_t(expected))
         m_bindBuffers.resize(size_t(expected));
+    if (m_boundTexts.size() < size_t(expected))
+        m_boundTexts.resize(size_t(expected));
     for (int i = 0; i < expected; ++i) {
         const QString &value = values.at(i);
+        // A value shared with one just before it (rows of one page repeat its URL and words)
+        // is converted once: the same data and length are the same text.
+        int same = i - 1;
+        while (same >= 0 && same >= i - kReuseWindow &&
+               !(values.at(same).constData() == value.constData() &&
+                 values.at(same).size() == value.size()))
+            --same;
         // The buffer stays untouched until the bindings are cleared after the run, so SQLite
         // need not copy it; the database's own encoding spares it a conversion.
-        QByteArray &buffer = m_bindBuffers[size_t(i)];
-        buffer.resize(m_utf8.requiredSpace(value.size()));
-        const char *end = m_utf8.appendToBuffer(buffer.data(), value);
-        if (sqlite3_bind_text(stmt, i + 1, buffer.constData(), int(end - buffer.constData()),
-                              SQLITE_STATIC) != SQLITE_OK) {
+        std::pair<const char *, int> &text = m_boundTexts[size_t(i)];
+        if (same >= 0 && same >= i - kReuseWindow) {
+            text = m_boundTexts[size_t(same)];
+        } else {
+            QByteArray &buffer = m_bindBuffers[size_t(i)];
+            buffer.resize(m_utf8.requiredSpace(value.size()));
+            text.first = buffer.constData();
+            text.second = int(m_utf8.appendToBuffer(buffer.data(), value) - text.first);
+        }
+        if (sqlite3_bind_text(stmt, i + 1, text.first, text.second, SQLITE_STATIC) != SQLITE_OK) {
             setError(error, lastError());
             sqlite3_clear_bindings(stmt);
             return false;

@@ -7,6 +7,7 @@
 #include <QStringConverter>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -60,6 +61,11 @@ class SqliteConnection
     QHash<QString, sqlite3_stmt *> m_cache;
     // UTF-8 copies of the values being bound, reused so that hot statements allocate nothing.
     std::vector<QByteArray> m_bindBuffers;
+    // The UTF-8 text bound to each parameter of the statement being run: in its own buffer, or
+    // in that of an earlier parameter with the same value.
+    std::vector<std::pair<const char *, int>> m_boundTexts;
+    // How far back a value is looked for among the values bound before it.
+    static constexpr int kReuseWindow = 8;
     QStringEncoder m_utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
