@@ -29,9 +29,10 @@ class MultiRowInsert
     qint64 flush(ProjectStore &store, const std::function<void(const QString &error)> &rowFailed);
 
   private:
-    // Statement sizes in rows, largest first; the last is 1. Few sizes keep few statements
-    // prepared.
-    static constexpr std::array<int, 3> kChunkRows = {32, 8, 1};
+    // Statement sizes in rows, largest first; the last is 1. Halving sizes write any rest below
+    // 32 rows with one statement of each size at most: each statement also updates the table's
+    // row counter.
+    static constexpr std::array<int, 6> kChunkRows = {32, 16, 8, 4, 2, 1};
 
     const QString &statement(int rows) const;
 
