@@ -23,6 +23,10 @@ bool IsPatternSpace(char16_t u)
 qsizetype LineBreakTagAt(QStringView text, qsizetype pos)
 {
     const qsizetype n = text.size();
+    // The unit after '<' rules out most tags before any pattern is compared.
+    const char16_t second = pos + 1 < n ? char16_t(text[pos + 1].unicode() | 0x20) : 0;
+    if (second != u'b' && second != u'/')
+        return 0;
     if (MatchesAtIgnoringCase(text, pos, QLatin1StringView("<br"))) {
         qsizetype i = pos + 3;
         while (i < n && IsPatternSpace(text[i].unicode()))
@@ -95,18 +99,26 @@ QString StripMarkupByScan(const QString &html)
             if (!inTag && !inScript && !inStyle)
                 flush(i);
             inTag = true;
-            if (MatchesAtIgnoringCase(view, i, QLatin1StringView("<script")))
-                inScript = true;
-            else if (MatchesAtIgnoringCase(view, i, QLatin1StringView("<style")))
-                inStyle = true;
+            // Both names start with 's' and end with 't' or 'e': a look at one unit rules out
+            // most tags before the patterns are compared.
+            const char16_t next = i + 1 < n ? char16_t(units[i + 1] | 0x20) : 0;
+            if (next == u's') {
+                if (MatchesAtIgnoringCase(view, i, QLatin1StringView("<script")))
+                    inScript = true;
+                else if (MatchesAtIgnoringCase(view, i, QLatin1StringView("<style")))
+                    inStyle = true;
+            }
         } else if (u == u'>') {
             if (!inTag && !inScript && !inStyle)
                 flush(i);
             inTag = false;
-            if (MatchesAtIgnoringCase(view, i - 8, QLatin1StringView("</script>")))
-                inScript = false;
-            else if (MatchesAtIgnoringCase(view, i - 7, QLatin1StringView("</style>")))
-                inStyle = false;
+            const char16_t before = i > 0 ? char16_t(units[i - 1] | 0x20) : 0;
+            if (before == u't' || before == u'e') {
+                if (MatchesAtIgnoringCase(view, i - 8, QLatin1StringView("</script>")))
+                    inScript = false;
+                else if (MatchesAtIgnoringCase(view, i - 7, QLatin1StringView("</style>")))
+                    inStyle = false;
+            }
         } else {
             continue;
         }
