@@ -85,7 +85,9 @@ TEST(CleanLines, AgreesWithLineByLineCleaningOnRandomText)
             kept.removeLast();
         return JoinLines(kept);
     };
-    const QStringList pieces = {"a", " ", "\r", "\n", "\r\n", "\u00A0", "\t", "b c"};
+    const QStringList pieces = {"a",  " ",    "\r",
+                                "\n", "\r\n", "\u00A0",
+                                "\t", "b c",  "a line longer than one block of units"};
     QRandomGenerator random(7);
     for (int round = 0; round < 4000; ++round) {
         QString text;

@@ -4,6 +4,7 @@
 #include "html/lines.h"
 #include "html/markup.h"
 #include "html/markup_regex.h"
+#include "html/unit_blocks.h"
 
 namespace pw
 {
@@ -64,7 +65,10 @@ QString CleanLines(QStringView text)
     qsizetype start = 0;
     while (start < n) {
         qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+        const char16_t *units = text.utf16();
+        while (end + blocks::kSize <= n && blocks::NoneOf(units + end, u'\r', u'\n'))
+            end += blocks::kSize;
+        while (end < n && units[end] != u'\r' && units[end] != u'\n')
             ++end;
         qsizetype next = end;
         if (next < n)
