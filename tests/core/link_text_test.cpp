@@ -10,7 +10,7 @@ namespace pw
 namespace
 {
 
-TEST(FindText, GivesWhatIndexOfGives)
+TEST(FindText, GivesWhatIndexOfAndStartsWithGive)
 {
     // Texts over a small alphabet, so that partial matches, matches at both ends and
     // needles longer than the rest of the text all come up.
@@ -29,6 +29,8 @@ TEST(FindText, GivesWhatIndexOfGives)
         const qsizetype from = random.bounded(-2, int(text.size()) + 3);
         ASSERT_EQ(FindText(text, needle, from), QStringView(text).indexOf(needle, from))
             << '"' << text.toStdString() << "\" \"" << needle.toStdString() << "\" " << from;
+        ASSERT_EQ(StartsWithText(text, needle), QStringView(text).startsWith(needle))
+            << '"' << text.toStdString() << "\" \"" << needle.toStdString() << '"';
     }
 }
 

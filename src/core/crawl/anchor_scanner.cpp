@@ -90,7 +90,8 @@ qsizetype FindHrefOpener(QStringView lowerTag, const HrefPositions &hrefs, QStri
     const QChar separator = needle.front();
     const QStringView quote = needle.sliced(6); // after the separator and "href="
     for (const qsizetype at : hrefs) {
-        if (at >= 1 && lowerTag[at - 1] == separator && lowerTag.sliced(at + 5).startsWith(quote))
+        if (at >= 1 && lowerTag[at - 1] == separator &&
+            StartsWithText(lowerTag.sliced(at + 5), quote))
             return at - 1;
     }
     return -1;

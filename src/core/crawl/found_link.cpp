@@ -43,7 +43,7 @@ qsizetype PageHtml::findOpener(QStringView opener, qsizetype from) const
         const qsizetype at = *it;
         if (opener.size() > 1 && (at + 1 >= n || text[at + 1] != second))
             continue;
-        if (text.sliced(at).startsWith(opener))
+        if (StartsWithText(text.sliced(at), opener))
             return at;
     }
     return -1;

@@ -54,7 +54,7 @@ bool HasExternalScheme(QStringView url)
 
 QStringView DropLeading(QStringView u, QStringView prefix, qsizetype step)
 {
-    while (u.startsWith(prefix))
+    while (StartsWithText(u, prefix))
         u = u.sliced(step);
     return u;
 }
@@ -79,7 +79,7 @@ QString BaseDirectory(const QString &baseHref)
         const UrlAuthority a = ParseAuthority(b);
         if (a.valid && a.hasNoPath(b))
             b = b.left(a.end) + u'/';
-    } else if (b.startsWith(u"//") && b.size() > 2) {
+    } else if (StartsWithText(b, u"//") && b.size() > 2) {
         const qsizetype end = AuthorityEnd(b, 2);
         if (end == b.size() || b[end] != u'/')
             b = b.left(end) + u'/';
@@ -102,16 +102,16 @@ QString ApplyBase(const QString &href, QString b, const QString &pageUrl)
     }
     // An href with its own scheme ("mailto:", "javascript:") or host ("//cdn.example.com/x")
     // never gets the base in front of it.
-    if (href.contains(u"://") || HasOwnScheme(href) || href.startsWith(u"//"))
+    if (href.contains(u"://") || HasOwnScheme(href) || StartsWithText(href, u"//"))
         return href;
     const bool absoluteBase = b.contains(u"://");
-    if (href.startsWith(u"/..")) {
+    if (StartsWithText(href, u"/..")) {
         const QStringView rest = DropLeading(href, u"/..", 3);
         return absoluteBase ? Concat({UrlRoot(b), rest}) : rest.toString();
     }
     if (href.startsWith(u'/'))
         return absoluteBase ? UrlRoot(b) + href : href;
-    if (href.startsWith(u"../")) {
+    if (StartsWithText(href, u"../")) {
         const qsizetype steps = CountParentSteps(href);
         const QStringView rest = DropLeading(href, u"../", 3);
         QString dir = DropLastSegments(b, steps);
@@ -131,17 +131,17 @@ QString ResolveAgainstPage(const QString &u, const QString &pageUrl)
         return UrlOrigin(pageUrl) + u;
     if (u == u".")
         return PageBaseDirectory(pageUrl);
-    if (u == u".." || u.startsWith(u"../"))
+    if (u == u".." || StartsWithText(u, u"../"))
         return ResolveParentPath(u, pageUrl);
-    if (u.startsWith(u"./"))
+    if (StartsWithText(u, u"./"))
         return Concat({PageBaseDirectory(pageUrl), QStringView(u).sliced(2)});
-    if (u.startsWith(u"http://") || u.startsWith(u"https://") || HasExternalScheme(u) ||
+    if (StartsWithText(u, u"http://") || StartsWithText(u, u"https://") || HasExternalScheme(u) ||
         StartsWithNoCase(u, kDataScheme))
         return u;
     qsizetype schemeLength = 0;
-    if (pageUrl.startsWith(u"http://"))
+    if (StartsWithText(pageUrl, u"http://"))
         schemeLength = 7;
-    else if (pageUrl.startsWith(u"https://"))
+    else if (StartsWithText(pageUrl, u"https://"))
         schemeLength = 8;
     else
         return u;
@@ -170,14 +170,14 @@ ResolvedLink ResolveLink(const QString &href, const QString &pageUrl, const QStr
     const QString b = BaseDirectory(baseHref);
     if (!b.isEmpty())
         u = ApplyBase(u, b, pageUrl);
-    if (u.startsWith(u"/../"))
+    if (StartsWithText(u, u"/../"))
         u = DropLeading(u, u"/../", 3).toString();
-    if (u.startsWith(u"//") && u.size() > 2)
-        u = Concat(
-            {pageUrl.startsWith(u"https:") ? u"https://" : u"http://", QStringView(u).sliced(2)});
+    if (StartsWithText(u, u"//") && u.size() > 2)
+        u = Concat({StartsWithText(pageUrl, u"https:") ? u"https://" : u"http://",
+                    QStringView(u).sliced(2)});
     if (HasIgnoredExtension(u, options.ignoreExtensions))
         r.keep = false;
-    if (u.startsWith(u"javascript:"))
+    if (StartsWithText(u, u"javascript:"))
         r.keep = false;
     if (r.keep) {
         u = ResolveAgainstPage(u, pageUrl);

@@ -1,5 +1,7 @@
 #include "crawl/url_authority.h"
 
+#include "crawl/link_text.h"
+
 namespace pw
 {
 
@@ -59,7 +61,7 @@ UrlAuthority ParseAuthority(QStringView url)
 {
     UrlAuthority a;
     const qsizetype scheme = SchemeLength(url);
-    if (scheme < 0 || !url.sliced(scheme).startsWith(u"://"))
+    if (scheme < 0 || !StartsWithText(url.sliced(scheme), u"://"))
         return a;
     a.valid = true;
     a.schemeLength = scheme;

@@ -20,9 +20,9 @@ QStringView HostPortView(QStringView url, const UrlAuthority &a)
 QString OriginOf(const QString &url, bool withPort)
 {
     QStringView prefix;
-    if (url.startsWith(u"http://"))
+    if (StartsWithText(url, u"http://"))
         prefix = u"http://";
-    else if (url.startsWith(u"https://"))
+    else if (StartsWithText(url, u"https://"))
         prefix = u"https://";
     else
         return {};
@@ -137,7 +137,7 @@ QString DropLastSegments(const QString &text, qsizetype n)
 qsizetype CountParentSteps(const QString &href)
 {
     qsizetype steps = 0;
-    while (QStringView(href).sliced(std::min(href.size(), 3 * steps)).startsWith(u".."))
+    while (StartsWithText(QStringView(href).sliced(std::min(href.size(), 3 * steps)), u".."))
         ++steps;
     return steps;
 }
@@ -148,7 +148,7 @@ QString ResolveParentPath(const QString &href, const QString &pageUrl)
     QStringView d = pageUrl;
     bool atRoot = false;
     QStringView u = href;
-    while (u.startsWith(u"..")) {
+    while (StartsWithText(u, u"..")) {
         // The root is a fixed point of the climb, so further steps only consume the href.
         if (!atRoot) {
             const qsizetype last = d.lastIndexOf(u'/');
@@ -222,7 +222,7 @@ bool HasIgnoredExtension(QStringView url, QStringView extensions)
     if (StartsWithNoCase(url, QLatin1StringView("http://")) ||
         StartsWithNoCase(url, QLatin1StringView("https://")))
         tested = url.sliced(ParseAuthority(url).end);
-    else if (url.startsWith(u"//"))
+    else if (StartsWithText(url, u"//"))
         tested = url.sliced(AuthorityEnd(url, 2));
     if (tested.isEmpty())
         return false;
@@ -237,9 +237,10 @@ bool HasIgnoredExtension(QStringView url, QStringView extensions)
     const QString lower = SimpleLower(tested.sliced(firstDot));
     // "." followed by the word anywhere in the URL, tested at each dot: the crawl runs this for
     // every link found, so no needle is built per word.
-    for (const QString &word : list.words) {
-        for (qsizetype dot = 0; dot >= 0; dot = lower.indexOf(u'.', dot + 1)) {
-            if (QStringView(lower).sliced(dot + 1).startsWith(word))
+    for (qsizetype dot = 0; dot >= 0; dot = lower.indexOf(u'.', dot + 1)) {
+        const QStringView afterDot = QStringView(lower).sliced(dot + 1);
+        for (const QString &word : list.words) {
+            if (StartsWithText(afterDot, word))
                 return true;
         }
     }
