@@ -78,6 +78,8 @@ TEST(ProcessLink, ResolvesAgainstThePage)
             {"http://www.site.com/", "", "", "http://www.site.com"},
             {"http://www.site.com/d/", "", "", "http://www.site.com/d/"},
             {"http://www.site.com:81/", "", "", "http://www.site.com:81/"},
+            {"https://me@www.site.com/", "", "", "https://me@www.site.com/"},
+            {"https://www.site.com/", "", "", "https://www.site.com"},
             // The web prefixes are case-sensitive: any other spelling is a relative reference.
             {"HTTPS://www.site.com/X", "http://www.site.com", "",
              "http://www.site.com/HTTPS://www.site.com/X"},

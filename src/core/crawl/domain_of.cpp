@@ -1,3 +1,4 @@
+#include "crawl/url_authority.h"
 #include "crawl/url_rules.h"
 
 #include <QHash>
@@ -63,21 +64,29 @@ QString DomainOfHost(const QString &host)
 
 QString DomainOf(const QString &url)
 {
-    const QString host = UrlHost(url);
-    if (host.isEmpty())
+    const UrlAuthority authority = ParseAuthority(url);
+    if (!authority.valid || authority.hostEnd == authority.hostBegin)
         return {};
-    // The crawl asks for every link found, and a site links to few hosts: the answers are kept
-    // per thread, up to a bound.
+    const QStringView hostInUrl =
+        QStringView(url).sliced(authority.hostBegin, authority.hostEnd - authority.hostBegin);
+    // The crawl asks for every link found, and a site links to few hosts: the last answer is
+    // looked at first, without copying the host, then the answers kept per thread, up to a bound.
+    thread_local QString lastHost;
+    thread_local QString lastDomain;
+    if (!lastHost.isNull() && hostInUrl == lastHost)
+        return lastDomain;
+    const QString host = hostInUrl.toString();
     constexpr qsizetype kKeptHosts = 4096;
     thread_local QHash<QString, QString> domains;
-    const auto known = domains.constFind(host);
-    if (known != domains.constEnd())
-        return known.value();
-    if (domains.size() >= kKeptHosts)
-        domains.clear();
-    const QString domain = DomainOfHost(host);
-    domains.insert(host, domain);
-    return domain;
+    auto known = domains.constFind(host);
+    if (known == domains.constEnd()) {
+        if (domains.size() >= kKeptHosts)
+            domains.clear();
+        known = domains.insert(host, DomainOfHost(host));
+    }
+    lastHost = host;
+    lastDomain = known.value();
+    return lastDomain;
 }
 
 } // namespace pw

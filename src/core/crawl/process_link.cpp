@@ -156,7 +156,19 @@ QString ResolveAgainstPage(const QString &u, const QString &pageUrl)
 // "http://host/" loses its slash; a URL with a path, a port or user information keeps it.
 void DropBareHostSlash(QString &u)
 {
-    if (u.size() > 1 && u.endsWith(u'/') && StripScheme(u) == UrlHost(u) + u'/')
+    if (u.size() <= 1 || !u.endsWith(u'/'))
+        return;
+    // The URL without its http(s) scheme is the host and the slash: compared in place.
+    qsizetype schemeLength = 0;
+    if (StartsWithNoCase(u, QLatin1StringView("http://")))
+        schemeLength = 7;
+    else if (StartsWithNoCase(u, QLatin1StringView("https://")))
+        schemeLength = 8;
+    const QStringView rest = QStringView(u).sliced(schemeLength);
+    const UrlAuthority a = ParseAuthority(u);
+    const QStringView host =
+        a.valid ? QStringView(u).sliced(a.hostBegin, a.hostEnd - a.hostBegin) : QStringView();
+    if (rest.size() == host.size() + 1 && rest.first(host.size()) == host)
         u.chop(1);
 }
 
