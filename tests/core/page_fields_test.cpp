@@ -110,6 +110,26 @@ TEST(MetaDescription, IsFoundInTheHeadOfALargePage)
     EXPECT_EQ(MetaDescription(html + u"<meta name=description content=last>"_qs), "last");
 }
 
+TEST(MetaDescription, LastTagsThatRunOnAreReadWhole)
+{
+    // Only a little of the text past the last "<meta" is parsed at first; each of these runs on
+    // past that piece, and must come out as the whole page gives it.
+    const QString far(5000, u'x');
+    const QString cases[] = {
+        u"<meta name=description content=\"long "_qs + far + u"\"><p>after</p>"_qs + far,
+        u"<meta name=description content=\"unclosed "_qs + far + far,
+        u"<meta name=description content=first><script>'<meta "_qs + far + u"'</script>"_qs + far,
+        u"<meta name=description content=first><!-- <meta name=description content=c> "_qs + far +
+            u" --><p>"_qs + far,
+        u"<meta name=description content=first><meta name=description "_qs + far +
+            u" content=second>"_qs + far,
+    };
+    for (const QString &html : cases) {
+        SCOPED_TRACE(html.left(80).toStdString());
+        EXPECT_EQ(MetaDescription(html), DescriptionFromTree(html));
+    }
+}
+
 TEST(MetaDescription, AgreesWithTheDocumentTreeOnMixedMarkup)
 {
     // Pieces that decide whether a "<meta" is an element: scripts, comments, quoted attribute

@@ -218,6 +218,7 @@ struct StartTagCollector {
     htmlParserCtxtPtr context = nullptr;
     long lastOpener = -1; // byte offset of the last "<name" in the text
     std::vector<HtmlAttributes> found;
+    long stoppedAt = -1; // where the parser was stopped, -1 while it was not
 };
 
 void CollectStartTag(void *userData, const xmlChar *name, const xmlChar **atts)
@@ -233,8 +234,52 @@ void CollectStartTag(void *userData, const xmlChar *name, const xmlChar **atts)
     // Elements the parser implies are reported in the middle of the tag that caused them, so
     // they cannot tell that the parser is past it.
     if (!IsImplied(reinterpret_cast<const char *>(name)) &&
-        ParsedBytes(collector->context) > collector->lastOpener)
+        ParsedBytes(collector->context) > collector->lastOpener) {
+        collector->stoppedAt = ParsedBytes(collector->context);
         xmlStopParser(collector->context);
+    }
+}
+
+// Start tags named like the collector's, from a parse of utf8 that stops past its last opener.
+void CollectStartTags(const QByteArray &utf8, StartTagCollector &collector)
+{
+    htmlParserCtxtPtr context = htmlNewParserCtxt();
+    if (!context)
+        return;
+    // Only start tags are reported: no tree is built, no text is kept.
+    std::memset(context->sax, 0, sizeof(*context->sax));
+    context->sax->startElement = CollectStartTag;
+    context->userData = &collector;
+    collector.context = context;
+    xmlDocPtr document = htmlCtxtReadMemory(context, utf8.constData(), ByteCount(utf8), nullptr,
+                                            "UTF-8", kParseOptions);
+    if (document) // not expected without tree callbacks, but never leaked
+        xmlFreeDoc(document);
+    htmlFreeParserCtxt(context);
+    collector.context = nullptr;
+}
+
+// The position of the last '<' followed by lowerName in any ASCII case, or -1.
+qsizetype LastOpener(QStringView text, const char *lowerName)
+{
+    const qsizetype length = qsizetype(std::strlen(lowerName));
+    for (qsizetype at = text.lastIndexOf(u'<'); at >= 0;
+         at = at > 0 ? text.lastIndexOf(u'<', at - 1) : -1) {
+        if (at + 1 + length > text.size())
+            continue;
+        qsizetype i = 0;
+        while (i < length) {
+            char16_t u = text[at + 1 + i].unicode();
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + 32);
+            if (u != char16_t(uchar(lowerName[i])))
+                break;
+            ++i;
+        }
+        if (i == length)
+            return at;
+    }
+    return -1;
 }
 
 // The byte offset of the last '<' followed by lowerName in any ASCII case, or -1.
@@ -375,24 +420,32 @@ QString HtmlAttributes::value(QLatin1StringView lowerName) const
 std::vector<HtmlAttributes> StartTagsNamed(const QString &html, const char *lowerName)
 {
     InitLibxml();
+    // The parse stops once it is past the last place that reads "<name". Most pages hold that
+    // place early (a meta tag in the head): then only the text up to a little past it is
+    // converted and parsed. Should that parse not stop well before its end, which would have
+    // let the cut change what it read, the whole text is parsed as before.
+    constexpr qsizetype kAfterLastOpener = 2048; // UTF-16 units kept past the last opener
+    constexpr long kUnreadTail = 64;             // bytes the stopped parser must have left
+    if (!IsImplied(lowerName)) {
+        const qsizetype last = LastOpener(QStringView(html), lowerName);
+        if (last < 0)
+            return {};
+        if (last + kAfterLastOpener < html.size()) {
+            StartTagCollector collector{lowerName, nullptr, -1, {}};
+            QByteArray head = QStringView(html).left(last).toUtf8();
+            collector.lastOpener = long(head.size());
+            head += QStringView(html).sliced(last, kAfterLastOpener).toUtf8();
+            CollectStartTags(head, collector);
+            if (collector.stoppedAt >= 0 && collector.stoppedAt + kUnreadTail <= head.size())
+                return std::move(collector.found);
+        }
+    }
     StartTagCollector collector{lowerName, nullptr, -1, {}};
     const QByteArray utf8 = html.toUtf8();
     collector.lastOpener = IsImplied(lowerName) ? LONG_MAX : LastOpener(utf8, lowerName);
     if (collector.lastOpener < 0 || utf8.isEmpty())
         return {};
-    htmlParserCtxtPtr context = htmlNewParserCtxt();
-    if (!context)
-        return {};
-    // Only start tags are reported: no tree is built, no text is kept.
-    std::memset(context->sax, 0, sizeof(*context->sax));
-    context->sax->startElement = CollectStartTag;
-    context->userData = &collector;
-    collector.context = context;
-    xmlDocPtr document = htmlCtxtReadMemory(context, utf8.constData(), ByteCount(utf8), nullptr,
-                                            "UTF-8", kParseOptions);
-    if (document) // not expected without tree callbacks, but never leaked
-        xmlFreeDoc(document);
-    htmlFreeParserCtxt(context);
+    CollectStartTags(utf8, collector);
     return std::move(collector.found);
 }
 
