@@ -1,5 +1,7 @@
 #include "html/html_document.h"
 
+#include "html/unit_blocks.h"
+
 #include <QByteArray>
 #include <climits>
 #include <cstring>
@@ -259,25 +261,32 @@ void CollectStartTags(const QByteArray &utf8, StartTagCollector &collector)
     collector.context = nullptr;
 }
 
-// The position of the last '<' followed by lowerName in any ASCII case, or -1.
+// The position of the last '<' followed by lowerName in any ASCII case, or -1. Blocks of text
+// without '<' are passed over whole on the way back.
 qsizetype LastOpener(QStringView text, const char *lowerName)
 {
     const qsizetype length = qsizetype(std::strlen(lowerName));
-    for (qsizetype at = text.lastIndexOf(u'<'); at >= 0;
-         at = at > 0 ? text.lastIndexOf(u'<', at - 1) : -1) {
-        if (at + 1 + length > text.size())
+    const char16_t *units = text.utf16();
+    qsizetype at = text.size() - 1;
+    while (at >= 0) {
+        if (at + 1 >= blocks::kSize && blocks::NoneOf(units + at + 1 - blocks::kSize, u'<', u'<')) {
+            at -= blocks::kSize;
             continue;
-        qsizetype i = 0;
-        while (i < length) {
-            char16_t u = text[at + 1 + i].unicode();
-            if (u >= u'A' && u <= u'Z')
-                u = char16_t(u + 32);
-            if (u != char16_t(uchar(lowerName[i])))
-                break;
-            ++i;
         }
-        if (i == length)
-            return at;
+        if (units[at] == u'<' && at + 1 + length <= text.size()) {
+            qsizetype i = 0;
+            while (i < length) {
+                char16_t u = units[at + 1 + i];
+                if (u >= u'A' && u <= u'Z')
+                    u = char16_t(u + 32);
+                if (u != char16_t(uchar(lowerName[i])))
+                    break;
+                ++i;
+            }
+            if (i == length)
+                return at;
+        }
+        --at;
     }
     return -1;
 }
