@@ -1,3 +1,4 @@
+#include "html/ascii_text.h"
 #include "html/entities.h"
 #include "html/markup.h"
 #include "html/markup_regex.h"
@@ -45,6 +46,54 @@ TEST(ReplaceLineBreakTags, ReplacesOnlyBareLineBreakAndClosingTags)
     EXPECT_EQ(ReplaceLineBreakTags("<br>a<br \t/>b</h1>c</H6>d"), "\r\na\r\nb\r\nc\r\nd");
     for (const char *kept : {"<br class=x>", "<p>", "<h1>", "</h7>", "</br>", "<br//>"})
         EXPECT_EQ(ReplaceLineBreakTags(kept), kept);
+}
+
+// The rule in two steps, as it reads: line-break tags replaced first, then a scan that drops
+// tags, scripts and styles from the result.
+QString StripInTwoSteps(const QString &html)
+{
+    const QString text = ReplaceLineBreakTags(html);
+    QString out;
+    bool inTag = false;
+    bool inScript = false;
+    bool inStyle = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'<') {
+            inTag = true;
+            if (MatchesAtIgnoringCase(text, i, QLatin1StringView("<script")))
+                inScript = true;
+            else if (MatchesAtIgnoringCase(text, i, QLatin1StringView("<style")))
+                inStyle = true;
+        } else if (c == u'>') {
+            inTag = false;
+            if (MatchesAtIgnoringCase(text, i - 8, QLatin1StringView("</script>")))
+                inScript = false;
+            else if (MatchesAtIgnoringCase(text, i - 7, QLatin1StringView("</style>")))
+                inStyle = false;
+        } else if (!inTag && !inScript && !inStyle) {
+            out += c;
+        }
+    }
+    return HtmlDecode(out);
+}
+
+TEST(StripMarkupByScan, AgreesWithTheTwoStepRuleOnRandomMarkup)
+{
+    // Line-break tags next to, inside and across tags, scripts, styles and their closers.
+    const QStringList pieces = {
+        "<",    ">",      "<br>",     "<BR />",  "</p>",     "</h3>",
+        "</h",  "<b",     "r>",       "<script", "</script", "</scr",
+        "ipt>", "<style", "</style>", "<STYLE>", "t>",       "e>",
+        "a",    " ",      "&amp;",    "\r\n",    "x",        "0123456789abcdefghij"};
+    QRandomGenerator random(20261212);
+    for (int round = 0; round < 20000; ++round) {
+        QString html;
+        const int count = random.bounded(1, 24);
+        for (int i = 0; i < count; ++i)
+            html += pieces[random.bounded(int(pieces.size()))];
+        ASSERT_EQ(StripMarkupByScan(html), StripInTwoSteps(html)) << html.toStdString();
+    }
 }
 
 TEST(StripMarkupByScan, KeepsTextOutsideTagsScriptsAndStyles)

@@ -75,8 +75,11 @@ QString ReplaceLineBreakTags(const QString &html)
 
 QString StripMarkupByScan(const QString &html)
 {
-    const QString text = ReplaceLineBreakTags(html);
-    const QStringView view(text);
+    // Line-break tags become line breaks and the markup goes in one pass over the page: a
+    // line-break tag is read where its '<' stands, as ReplaceLineBreakTags would have replaced
+    // it beforehand (the tag names compared below hold no line-break tag, so they read the same
+    // either way).
+    const QStringView view(html);
     const qsizetype n = view.size();
     QString out;
     out.reserve(n);
@@ -94,9 +97,20 @@ QString StripMarkupByScan(const QString &html)
             i += blocks::kSize - 1;
             continue;
         }
-        const char16_t u = view[i].unicode();
+        const char16_t u = units[i];
+        const bool outside = !inTag && !inScript && !inStyle;
         if (u == u'<') {
-            if (!inTag && !inScript && !inStyle)
+            if (const qsizetype lineBreak = LineBreakTagAt(view, i)) {
+                // Text like any other: kept outside markup, and the run goes on after it.
+                if (outside) {
+                    flush(i);
+                    out.append(QLatin1StringView("\r\n"));
+                    runStart = i + lineBreak;
+                }
+                i += lineBreak - 1;
+                continue;
+            }
+            if (outside)
                 flush(i);
             inTag = true;
             // Both names start with 's' and end with 't' or 'e': a look at one unit rules out
@@ -109,7 +123,7 @@ QString StripMarkupByScan(const QString &html)
                     inStyle = true;
             }
         } else if (u == u'>') {
-            if (!inTag && !inScript && !inStyle)
+            if (outside)
                 flush(i);
             inTag = false;
             const char16_t before = i > 0 ? char16_t(units[i - 1] | 0x20) : 0;
