@@ -250,15 +250,21 @@ QString ContentHash(QStringView text)
     const char16_t *units = text.utf16();
     qsizetype i = 0;
     while (i < n) {
-        // Runs of Latin-1 units, one byte each, are copied in one go.
+        // Runs of Latin-1 units, one byte each, are copied in one go, 16 units at a time where
+        // a whole block is Latin-1.
         qsizetype end = i;
+        while (end + blocks::kSize <= n && blocks::AllLatin1(units + end))
+            end += blocks::kSize;
         while (end < n && units[end] < 256)
             ++end;
         if (end > i) {
             const qsizetype at = bytes.size();
             bytes.resize(at + (end - i));
             char *out = bytes.data() + at;
-            for (qsizetype k = i; k < end; ++k)
+            qsizetype k = i;
+            for (; k + blocks::kSize <= end; k += blocks::kSize, out += blocks::kSize)
+                blocks::PackLatin1(units + k, out);
+            for (; k < end; ++k)
                 *out++ = char(units[k]);
             i = end;
             continue;

@@ -3,6 +3,7 @@
 #include "html/unit_blocks.h"
 
 #include <QStringDecoder>
+#include <cstring>
 
 namespace pw
 {
@@ -48,30 +49,45 @@ QByteArray CharsetValueAt(const QByteArray &text, qsizetype pos)
 
 QString NormaliseLineBreaks(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 32 + 2);
-    const QChar *p = text.constData();
+    // Every line ends with CR LF, the last one too: a lone CR or LF grows by one unit, so the
+    // result is at most one unit per line break and two more longer than the text. The breaks
+    // are counted first, a block at a time, and the result written in place.
     const qsizetype n = text.size();
-    qsizetype lineStart = 0;
-    const char16_t *units = reinterpret_cast<const char16_t *>(p);
+    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+    qsizetype breaks = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (i + blocks::kSize <= n && blocks::NoneOf(units + i, u'\r', u'\n')) {
             i += blocks::kSize - 1;
             continue;
         }
-        const char16_t c = p[i].unicode();
+        breaks += (units[i] == u'\r' || units[i] == u'\n') ? 1 : 0;
+    }
+    QString out(n + breaks + 2, Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *o = begin;
+    qsizetype lineStart = 0;
+    const auto endLine = [&](qsizetype end) {
+        std::memcpy(o, units + lineStart, size_t(end - lineStart) * sizeof(char16_t));
+        o += end - lineStart;
+        *o++ = u'\r';
+        *o++ = u'\n';
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + blocks::kSize <= n && blocks::NoneOf(units + i, u'\r', u'\n')) {
+            i += blocks::kSize - 1;
+            continue;
+        }
+        const char16_t c = units[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        out.append(p + lineStart, i - lineStart);
-        out.append(u"\r\n");
-        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+        endLine(i);
+        if (c == u'\r' && i + 1 < n && units[i + 1] == u'\n')
             ++i;
         lineStart = i + 1;
     }
-    if (lineStart < n) {
-        out.append(p + lineStart, n - lineStart);
-        out.append(u"\r\n");
-    }
+    if (lineStart < n)
+        endLine(n);
+    out.truncate(o - begin);
     return out;
 }
 

@@ -58,6 +58,20 @@ inline void LowerAscii(const char16_t *src, char16_t *dst)
     }
 }
 
+// True when every unit is below 0x100 (Latin-1).
+inline bool AllLatin1(const char16_t *p)
+{
+    const __m128i high =
+        _mm_and_si128(_mm_or_si128(Load(p), Load(p + 8)), _mm_set1_epi16(short(0xFF00)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// Writes the block's units as bytes; every unit must be below 0x100.
+inline void PackLatin1(const char16_t *src, char *dst)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(Load(src), Load(src + 8)));
+}
+
 #else
 
 inline bool AllAscii(const char16_t *p)
@@ -83,6 +97,20 @@ inline void LowerAscii(const char16_t *src, char16_t *dst)
         const char16_t c = src[k];
         dst[k] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
     }
+}
+
+inline bool AllLatin1(const char16_t *p)
+{
+    char16_t any = 0;
+    for (qsizetype k = 0; k < kSize; ++k)
+        any |= p[k];
+    return any < 0x100;
+}
+
+inline void PackLatin1(const char16_t *src, char *dst)
+{
+    for (qsizetype k = 0; k < kSize; ++k)
+        dst[k] = char(src[k]);
 }
 
 #endif

@@ -34,6 +34,13 @@ void MultiRowInsert::add(const QStringList &values)
     m_values += values;
 }
 
+void MultiRowInsert::add(std::initializer_list<QString> values)
+{
+    Q_ASSERT(qsizetype(values.size()) == m_columns);
+    for (const QString &value : values)
+        m_values.append(value);
+}
+
 qint64 MultiRowInsert::flush(ProjectStore &store,
                              const std::function<void(const QString &error)> &rowFailed)
 {

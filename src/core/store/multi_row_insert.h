@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 namespace pw
 {
@@ -21,6 +22,8 @@ class MultiRowInsert
 
     // Queues one row; values must hold one value per column.
     void add(const QStringList &values);
+    // The same for a row written out in place, without a list made for it.
+    void add(std::initializer_list<QString> values);
     bool isEmpty() const { return m_values.isEmpty(); }
 
     // Writes and forgets the queued rows. When a statement of several rows fails, its rows are
