@@ -40,9 +40,13 @@ TEST(AnchorScanner, FindsLinksByTheSearchRules)
         {R"(<a href="/x">no end tag)", ""},
         {R"(<a href="/x")", ""},
         {R"(<a href="/1">1</a><a href="/2">2</a>)", "[/1 | 1 | dofollow][/2 | 2 | dofollow]"},
-        // Without its own end tag an element takes everything up to the next "</a>".
+        // Without its own end tag an element's text ends where the next a element starts.
         {R"(<a href="/1">One <a href="/2">Two</a>)",
-         R"([/1 | One <a href="/2">Two | dofollow][/2 | Two | dofollow])"},
+         R"([/1 | One | dofollow][/2 | Two | dofollow])"},
+        {"<a href=\"/1\">One<A\nhref=\"/2\">Two</a>", "[/1 | One | dofollow]"},
+        // Elements whose names start with "a" do not end it.
+        {R"(<a href="/1"><abbr>A</abbr> <area href="/m"> B</a>)",
+         R"([/1 | <abbr>A</abbr> <area href="/m"> B | dofollow])"},
         {"<p><a title=\"t\"\thref=\"/x\">X</a>", "[/x | X | dofollow]"},
         // Every quote style and attribute opener is tried on the same tag.
         {"<a href=\"/1\"\thref=\"/2\">X</a>", "[/1 | X | dofollow][/2 | X | dofollow]"},
@@ -103,19 +107,36 @@ TEST(AnchorScanner, StopIsCheckedBeforeEveryTag)
     EXPECT_EQ(seen, 3);
 }
 
-// Nested elements without end tags all run to the one "</a>" at the end; taken literally their
-// anchors would hold about n²/2 characters (50 GB for this 1 MB page). Their total is held to the
-// page's length, while the first anchor still runs to the end tag.
-TEST(AnchorScanner, OverlappingAnchorsStayWithinThePageLength)
+// Elements left open all share the one "</a>" at the end; if each text ran to it, the texts of
+// this 1 MB page would hold about 50 GB. Each ends where the next element starts instead.
+TEST(AnchorScanner, UnclosedElementsEndAtTheNextOne)
 {
-    const QString open = "<a href=x>";
+    const QString open = "<a href=x>T ";
     const QString html = open.repeated(100000) + "</a>";
     const std::vector<FoundLink> links = FindAnchorLinks(html);
     ASSERT_EQ(links.size(), 100000u);
-    EXPECT_EQ(links.front().anchorText, open.repeated(99999));
-    qsizetype total = 0;
     for (const FoundLink &link : links)
-        total += link.anchorText.size();
-    EXPECT_LE(total, html.size());
+        ASSERT_EQ(link.anchorText, "T");
     EXPECT_EQ(links.back().href, "x");
+}
+
+TEST(AnchorScanner, NothingInScriptsStylesOrCommentsIsALink)
+{
+    const ScanCase cases[] = {
+        {R"(<script>h = '<a href="/s">S</a>';</script><a href="/x">X</a>)", "[/x | X | dofollow]"},
+        {R"(<SCRIPT type="t">x<a href="/s">S</a></SCRIPT ><a href="/x">X</a>)",
+         "[/x | X | dofollow]"},
+        {R"(<style>a:after { content: '<a href="/s">S</a>' }</style>)", ""},
+        {R"(<!-- <a href="/c">C</a> --><a href="/x">X</a>)", "[/x | X | dofollow]"},
+        {R"(<!--><a href="/x">X</a>)", "[/x | X | dofollow]"},
+        // The closing tag inside a comment does not end the text; the comment stays in it.
+        {R"(<a href="/x">X<!-- </a> --></a>)", R"([/x | X<!-- </a> --> | dofollow])"},
+        // "<scripts>" is no script; an unclosed script hides the rest of the page.
+        {R"(<scripts><a href="/x">X</a>)", "[/x | X | dofollow]"},
+        {R"(<a href="/x">X</a><script><a href="/s">S</a>)", "[/x | X | dofollow]"},
+    };
+    for (const ScanCase &c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(Describe(FindAnchorLinks(QString::fromUtf8(c.html))), c.expected);
+    }
 }

@@ -59,9 +59,9 @@ TEST(ProcessLink, ResolvesAgainstThePage)
             {"page.html", "http://www.site.com", "", "http://www.site.com/page.html"},
             {"page.html", "http://www.site.com/dir/index.html", "",
              "http://www.site.com/dir/page.html"},
-            {"", "http://www.site.com/dir/index.html", "", "http://www.site.com/dir/"},
-            {"", "http://www.site.com", "", "http://www.site.com"},
-            {"#top", "http://www.site.com/dir/p.html", "", "http://www.site.com/dir/"},
+            {"", "http://www.site.com/dir/index.html", "", "http://www.site.com/dir/index.html"},
+            {"", "http://www.site.com", "", "http://www.site.com/"},
+            {"#top", "http://www.site.com/dir/p.html", "", "http://www.site.com/dir/p.html"},
             {"/x", "http://www.site.com/dir/p", "", "http://www.site.com/x"},
             {"/../../x", "http://www.site.com/dir/p", "", "http://www.site.com/x"},
             {"./a.html", "http://www.site.com/d/p", "", "http://www.site.com/d/a.html"},
@@ -70,19 +70,14 @@ TEST(ProcessLink, ResolvesAgainstThePage)
             {"//cdn.site.com/a", "http://www.site.com/", "", "http://cdn.site.com/a"},
             {"&#x2F;x&#X3f;a&#x3D;1&AMP;b=2", "http://www.site.com", "",
              "http://www.site.com/x?a=1&b=2"},
-            // Only the exact small "javascript:" is rejected; other spellings are relative.
-            {"JavaScript:void(0)", "http://www.site.com/d/p", "",
-             "http://www.site.com/d/JavaScript:void(0)"},
+            {"JavaScript:void(0)", "http://www.site.com/d/p", "", "-"},
             {"javascript:void(0)", "http://www.site.com/d/p", "", "-"},
-            // Scheme and host alone lose their slash; a path or a port keeps it.
-            {"http://www.site.com/", "", "", "http://www.site.com"},
+            // An empty path is written "/".
+            {"http://www.site.com/", "", "", "http://www.site.com/"},
             {"http://www.site.com/d/", "", "", "http://www.site.com/d/"},
             {"http://www.site.com:81/", "", "", "http://www.site.com:81/"},
             {"https://me@www.site.com/", "", "", "https://me@www.site.com/"},
-            {"https://www.site.com/", "", "", "https://www.site.com"},
-            // The web prefixes are case-sensitive: any other spelling is a relative reference.
-            {"HTTPS://www.site.com/X", "http://www.site.com", "",
-             "http://www.site.com/HTTPS://www.site.com/X"},
+            {"https://www.site.com/", "", "", "https://www.site.com/"},
         });
 }
 
@@ -112,7 +107,7 @@ TEST(ProcessLinkMends, PageWithoutPathIsTheSiteRoot)
 {
     ExpectResolved(
         kSite, {
-                   {".", "http://www.site.com", "", "http://www.site.com"},
+                   {".", "http://www.site.com", "", "http://www.site.com/"},
                    {"./a.html", "http://www.site.com", "", "http://www.site.com/a.html"},
                    {"./a.html", "http://www.site.com:8080", "", "http://www.site.com:8080/a.html"},
                });
@@ -189,8 +184,8 @@ TEST(ProcessLinkMends, IgnoreExtensionsLookPastTheHost)
     RecordingSink sink;
     const LinkProcessor processor(Options("http://www.gifts.com"), sink);
     ASSERT_FALSE(processor.ProcessLink("http://www.gifts.com", "", "", "", "", 0));
-    EXPECT_EQ(sink.calls, QStringList({"admit http://www.gifts.com at 0",
-                                       "Internal http://www.gifts.com [] \"\" on "}));
+    EXPECT_EQ(sink.calls, QStringList({"admit http://www.gifts.com/ at 0",
+                                       "Internal http://www.gifts.com/ [] \"\" on "}));
     ExpectResolved(kSite, {
                               {"/files/report.PDF", "http://www.site.com", "", "-"},
                               {"/api/data.json", "http://www.site.com", "", "-"},
@@ -222,6 +217,60 @@ TEST(ProcessLinkMends, DomainScopeTellsUnmatchedHostsApart)
         EXPECT_TRUE(sink.calls.last().startsWith(QString(c.type) + " "))
             << sink.calls.join('\n').toStdString();
     }
+}
+
+// Links as a browser resolves them; each literal rule gave artefacts on real sites: same-page
+// links became folder pages crawled as twins of their index page, "&#64;" cut a link at its '#',
+// fragments with a dot dropped links as files, "HTTPS://" and "sms:" became page-relative paths.
+TEST(ProcessLinkMends, LinksResolveAsInABrowser)
+{
+    ExpectResolved(
+        kSite,
+        {
+            // Same-page references: the page itself, not its folder; with a base as before.
+            {"", "http://www.site.com/dir/", "", "http://www.site.com/dir/"},
+            {"#x", "http://www.site.com/library/index.html", "",
+             "http://www.site.com/library/index.html"},
+            {"#x", "http://www.site.com/a/p", "http://www.site.com/b/", "http://www.site.com/b/"},
+            // Every character reference is decoded before the rules run.
+            {"/issue?&#64;action=redirect&amp;bpo=34762", "http://www.site.com/", "",
+             "http://www.site.com/issue?@action=redirect&bpo=34762"},
+            {"mailto:docs&#37;&#52;&#48;python&#46;org", "http://www.site.com/", "",
+             "mailto:docs%40python.org"},
+            {"caf&eacute;.html", "http://www.site.com/", "", "http://www.site.com/café.html"},
+            {"&#151;.html", "http://www.site.com/", "", "http://www.site.com/\u2014.html"},
+            // The ignored extensions are not looked for in the fragment, still in the query.
+            {"sys.html#sys.executable", "http://www.site.com/library/x.html", "",
+             "http://www.site.com/library/sys.html"},
+            {"#statistics.NormalDist.pdf", "http://www.site.com/s.html", "",
+             "http://www.site.com/s.html"},
+            {"get?file=a.pdf#top", "http://www.site.com/", "", "-"},
+            // A relative base resolves against the page's own URL.
+            {"x.html", "http://www.site.com/dir/", "sub/", "http://www.site.com/dir/sub/x.html"},
+            {"x.html", "http://www.site.com/a/b/p.html", "../up/",
+             "http://www.site.com/a/up/x.html"},
+            {"x.html", "http://www.site.com/a/p.html", "./", "http://www.site.com/a/x.html"},
+            // Only a scheme at the start makes an href absolute; schemes ignore case.
+            {"/go?u=http://x.com/", "http://www.site.com/a/p", "http://www.site.com/b/",
+             "http://www.site.com/go?u=http://x.com/"},
+            {"HTTPS://www.site.com/X", "http://www.site.com/", "", "https://www.site.com/X"},
+            {"Http://www.site.com", "http://www.site.com/", "", "http://www.site.com/"},
+            {"sms:+123", "http://www.site.com/d/p", "", "sms:+123"},
+            {"JAVASCRIPT:go()", "http://www.site.com/d/p", "http://www.site.com/b/", "-"},
+            // An empty path is "/", a port or a query after the host notwithstanding.
+            {"http://www.site.com:8080", "", "", "http://www.site.com:8080/"},
+            {"http://www.site.com?x=1", "", "", "http://www.site.com/?x=1"},
+        });
+
+    CrawlOptions keepFragments = Options("http://www.site.com");
+    keepFragments.live->removeAnchors = false;
+    ExpectResolved(keepFragments,
+                   {
+                       {"#b", "http://www.site.com/p.html", "", "http://www.site.com/p.html#b"},
+                       {"#b", "http://www.site.com/p.html#a", "", "http://www.site.com/p.html#b"},
+                       {"", "http://www.site.com/p.html#a", "", "http://www.site.com/p.html"},
+                       {"http://www.site.com#top", "", "", "http://www.site.com/#top"},
+                   });
 }
 
 TEST(ProcessLink, DispatchesByScheme)
@@ -261,7 +310,7 @@ TEST(ProcessLink, InternalLinksAreAdmittedBeforeTheirRow)
               QStringList({"admit http://www.site.com/a at 3",
                            "Internal http://www.site.com/a [NOFOLLOW] \"two lines\nkept\" on "
                            "http://www.site.com/p",
-                           "External http://www.other.com [UGC] \"x\" on http://www.site.com/p"}));
+                           "External http://www.other.com/ [UGC] \"x\" on http://www.site.com/p"}));
 }
 
 TEST(ProcessLink, ScopesCompareHostsAsWritten)
@@ -337,7 +386,7 @@ TEST(ProcessLink, LongRepeatedStepsResolve)
         {manyRootUp, "", "http://www.site.com/x"},
         {manyRootUp, "http://other.com/b/", "http://other.com/x"},
         {"http://" + QString(1 << 20, u'a') + ".com/", "",
-         "http://" + QString(1 << 20, u'a') + ".com"},
+         "http://" + QString(1 << 20, u'a') + ".com/"},
     };
     for (const auto &c : cases) {
         const QString recorded = Recorded(kSite, c.href, page, c.base);

@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace pw
@@ -26,9 +27,10 @@ namespace
 QString RandomText(QRandomGenerator &random)
 {
     static const char16_t *const pieces[] = {
-        u"abc",    u"XYZ",      u"<",          u">",          u"\r",       u"\n",     u"\r\n",
-        u" ",      u"<script>", u"</script>",  u"<style>",    u"</STYLE>", u"<br>",   u"&amp;",
-        u"\u00C9", u"\u0416",   u"\U00010400", u"\U0001D400", u"\xD800",   u"\xDC00", u"\u00FF",
+        u"abc",    u"XYZ",      u"<",          u">",          u"\r",        u"\n",     u"\r\n",
+        u" ",      u"<script>", u"</script>",  u"<style>",    u"</STYLE>",  u"<br>",   u"&amp;",
+        u"\u00C9", u"\u0416",   u"\U00010400", u"\U0001D400", u"\xD800",    u"\xDC00", u"\u00FF",
+        u"<!--",   u"-->",      u"<h2>",       u"</H2>",      u"<scripts>",
     };
     QString text;
     const int count = random.bounded(0, 120);
@@ -122,6 +124,46 @@ QString StripUnitByUnit(const QString &html)
     return HtmlDecode(out);
 }
 
+// Every '<' outside scripts, style sheets and comments, one unit at a time.
+std::vector<qsizetype> VisibleAngles(const QString &text)
+{
+    const qsizetype n = text.size();
+    const auto endsName = [&](qsizetype p) {
+        return p >= n || QStringView(u" \t\n\r\f/>").contains(text[p]);
+    };
+    std::vector<qsizetype> angles;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != u'<')
+            continue;
+        qsizetype end = -1;
+        if (text.mid(i, 4) == QLatin1StringView("<!--")) {
+            end = text.indexOf(QLatin1StringView("-->"), i + 2);
+            end = end < 0 ? n : end + 3;
+        }
+        for (const char *name : {"script", "style"}) {
+            const qsizetype length = qsizetype(strlen(name));
+            const QByteArray opener = QByteArray("<") + name;
+            const QByteArray closer = QByteArray("</") + name;
+            if (end >= 0 || !MatchesAtIgnoringCase(text, i, QLatin1StringView(opener)) ||
+                !endsName(i + 1 + length))
+                continue;
+            end = n;
+            for (qsizetype j = i + 1 + length; j < n; ++j) {
+                if (MatchesAtIgnoringCase(text, j, QLatin1StringView(closer)) &&
+                    endsName(j + 2 + length)) {
+                    end = j + 2 + length;
+                    break;
+                }
+            }
+        }
+        if (end > i)
+            i = end - 1;
+        else
+            angles.push_back(i);
+    }
+    return angles;
+}
+
 TEST(TextBlocks, BlockwiseLoopsAgreeWithUnitByUnitRules)
 {
     QRandomGenerator random(20261212);
@@ -146,12 +188,7 @@ TEST(TextBlocks, BlockwiseLoopsAgreeWithUnitByUnitRules)
             const QString tag = QStringLiteral("h%1").arg(level + 1);
             ASSERT_EQ(JoinLines(fields.headings[size_t(level)]), TagTexts(tag, text)) << shown;
         }
-        std::vector<qsizetype> angles;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'<')
-                angles.push_back(i);
-        }
-        ASSERT_EQ(PageHtml(text).angles, angles) << shown;
+        ASSERT_EQ(PageHtml(text).angles, VisibleAngles(text)) << shown;
     }
 }
 

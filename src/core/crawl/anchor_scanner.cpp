@@ -3,6 +3,7 @@
 #include "crawl/link_text.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -120,6 +121,27 @@ std::optional<QStringView> HrefAfter(QStringView tag, QStringView lowerTag,
     return TrimLow(text.left(end));
 }
 
+// The first start tag of an a element at or after from: "<a" and the end of its tag name
+// (white space, '/' or '>'), so "<abbr>" and "<area>" are not one. -1 when there is none.
+qsizetype NextAnchorStart(const PageHtml &page, qsizetype from)
+{
+    const QStringView lower = page.lower;
+    const qsizetype n = lower.size();
+    for (auto it = std::lower_bound(page.angles.begin(), page.angles.end(), from);
+         it != page.angles.end(); ++it) {
+        const qsizetype at = *it;
+        if (at + 1 >= n || lower[at + 1] != u'a')
+            continue;
+        if (at + 2 == n)
+            return at;
+        const char16_t after = lower[at + 2].unicode();
+        if (after == u' ' || after == u'\t' || after == u'\n' || after == u'\r' || after == u'\f' ||
+            after == u'/' || after == u'>')
+            return at;
+    }
+    return -1;
+}
+
 // One pass over the page for one tag opener.
 bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> *stop,
               const FoundLinkVisitor &visit)
@@ -128,10 +150,10 @@ bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> 
     const QStringView lower = page.lower;
     ForwardFinder nextClose([lower](qsizetype pos) { return lower.indexOf(u'>', pos); });
     ForwardFinder nextEndTag([&page](qsizetype pos) { return page.findOpener(u"</a>", pos); });
-    // An a element without its own "</a>" takes everything up to the next one as its anchor
-    // text, so nested or unclosed elements make anchors overlap, and their total would grow with
-    // the square of the page. Anchors of closed elements never overlap: within one pass their
-    // total stays below the page's length, which is the budget here.
+    ForwardFinder nextStart([&page](qsizetype pos) { return NextAnchorStart(page, pos); });
+    // Anchor texts end where the next a element starts, so within one pass they do not overlap
+    // and their total stays below the page's length; the budget keeps that bound whatever the
+    // markup, so the copies never grow with the square of the page.
     qsizetype anchorBudget = html.size();
     qsizetype pos = 0;
     while (true) {
@@ -164,9 +186,15 @@ bool ScanPass(const PageHtml &page, QStringView opener, const std::atomic<bool> 
                 const qsizetype endTag = nextEndTag.from(from);
                 if (endTag < 0)
                     continue;
+                // The text ends at the element's "</a>", or where the next a element starts when
+                // this one is left open: it never swallows the following links' texts.
+                qsizetype anchorEnd = endTag;
+                const qsizetype start = nextStart.from(close + 1);
+                if (start >= 0 && start < anchorEnd)
+                    anchorEnd = start;
                 QStringView anchor;
-                if (endTag > close)
-                    anchor = TrimLow(html.sliced(close + 1, endTag - close - 1));
+                if (anchorEnd > close)
+                    anchor = TrimLow(html.sliced(close + 1, anchorEnd - close - 1));
                 anchor = anchor.left(anchorBudget);
                 anchorBudget -= anchor.size();
                 if (!visit(

@@ -1,6 +1,7 @@
 #include "crawl/found_link.h"
 
 #include "crawl/link_text.h"
+#include "html/hidden_ranges.h"
 #include "html/unit_blocks.h"
 
 #include <algorithm>
@@ -27,8 +28,15 @@ PageHtml::PageHtml(QStringView page) : html(page), lower(SimpleLower(page))
             i += blocks::kSize - 1;
             continue;
         }
-        if (text[i] == u'<')
-            angles.push_back(i);
+        if (text[i] != u'<')
+            continue;
+        // Nothing in a script, a style sheet or a comment opens a tag: its '<' are left out.
+        const qsizetype hiddenEnd = HiddenStretchEnd(lower, i);
+        if (hiddenEnd > i) {
+            i = hiddenEnd - 1;
+            continue;
+        }
+        angles.push_back(i);
     }
 }
 

@@ -43,7 +43,9 @@ struct PageHtml {
 
     QStringView html;
     QString lower;
-    std::vector<qsizetype> angles; // positions of '<', ascending
+    // Positions of '<', ascending; none from inside a script, a style sheet or a comment, so no
+    // opener is found there.
+    std::vector<qsizetype> angles;
 };
 
 } // namespace pw

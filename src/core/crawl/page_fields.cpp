@@ -2,6 +2,7 @@
 
 #include "html/ascii_text.h"
 #include "html/entities.h"
+#include "html/hidden_ranges.h"
 #include "html/html_document.h"
 #include "html/lines.h"
 #include "html/markup.h"
@@ -51,6 +52,11 @@ struct HeadingTags {
             }
             if (units[lt] != u'<')
                 continue;
+            // A heading written in a script, a style sheet or a comment is no heading.
+            if (const qsizetype hiddenEnd = HiddenStretchEnd(lower, lt); hiddenEnd > lt) {
+                lt = hiddenEnd - 1;
+                continue;
+            }
             const bool closing = lower[lt + 1] == u'/';
             const qsizetype h = lt + (closing ? 2 : 1);
             if (h + 1 >= n || lower[h] != u'h')
@@ -96,8 +102,25 @@ QStringList TagLinesAt(int level, const HeadingTags &tags, const QString &html,
     return lines;
 }
 
-QStringList TagLinesIn(const QString &tagName, const QString &html, const QString &lower)
+// The lower-cased page with every script, style sheet and comment blanked out, positions kept.
+QString WithoutHiddenStretches(QString lower)
 {
+    qsizetype lt = lower.indexOf(u'<');
+    while (lt >= 0) {
+        const qsizetype end = HiddenStretchEnd(lower, lt);
+        if (end == lt) {
+            lt = lower.indexOf(u'<', lt + 1);
+            continue;
+        }
+        std::fill(lower.begin() + lt, lower.begin() + end, u' ');
+        lt = lower.indexOf(u'<', end);
+    }
+    return lower;
+}
+
+QStringList TagLinesIn(const QString &tagName, const QString &html, const QString &pageLower)
+{
+    const QString lower = WithoutHiddenStretches(pageLower);
     const QString tag = AsciiLower(tagName);
     const QString opener = u'<' + tag;
     const QString closer = QLatin1StringView("</") + tag;

@@ -63,9 +63,12 @@ void ComputePagePart(LoadedPage &page, PagePart part, const CrawlLiveFlags &live
     switch (part) {
     case PagePart::Text:
         if (!body.isEmpty()) {
-            const QString text = CleanLines(ReadableTextAsFound(body));
+            const ReadableTexts found = ReadableTextsAsFound(body);
+            const QString text = CleanLines(found.text);
             page.contentHash = ContentHash(text);
-            page.words = CountWords(text);
+            // Words are counted as a browser shows them, "a</td><td>b" as two; the hash keeps
+            // reading the text as found.
+            page.words = CountWords(found.wordText.isNull() ? text : CleanLines(found.wordText));
         }
         break;
     case PagePart::Fields:

@@ -3,6 +3,7 @@
 #include "crawl/link_text.h"
 #include "crawl/url_authority.h"
 #include "crawl/url_rules.h"
+#include "html/entities.h"
 
 #include <array>
 #include <string_view>
@@ -59,15 +60,42 @@ QStringView DropLeading(QStringView u, QStringView prefix, qsizetype step)
     return u;
 }
 
-QString DecodeReferences(QString u)
+// Every character reference is decoded, as a browser does before it resolves an href: a partial
+// decoding would take the '#' of "&#64;" for a fragment.
+QString DecodeReferences(const QString &u)
 {
     if (!u.contains(u'&'))
-        return u; // most links have none, and the four searches below are not free
-    u.replace(QLatin1StringView("&#x2F;"), QLatin1StringView("/"), Qt::CaseInsensitive);
-    u.replace(QLatin1StringView("&#x3F;"), QLatin1StringView("?"), Qt::CaseInsensitive);
-    u.replace(QLatin1StringView("&#x3D;"), QLatin1StringView("="), Qt::CaseInsensitive);
-    u.replace(QLatin1StringView("&amp;"), QLatin1StringView("&"), Qt::CaseInsensitive);
-    return u;
+        return u; // most links have none
+    return HtmlDecodeLink(u);
+}
+
+// A scheme followed by "://" at the very start: "/go?u=http://x" is a path, not an address.
+bool HasSchemeAndHost(QStringView text)
+{
+    return ParseAuthority(text).valid;
+}
+
+// Schemes are compared without case; "HTTPS://host/" is written "https://host/" from here on, so
+// that the rules below, which test the small spelling, see an absolute web address.
+void LowerWebScheme(QString &u)
+{
+    // Most links are relative or written in small letters already.
+    if (u.isEmpty() || (u.front() != u'h' && u.front() != u'H') || StartsWithText(u, u"http://") ||
+        StartsWithText(u, u"https://"))
+        return;
+    for (const QLatin1StringView scheme :
+         {QLatin1StringView("http://"), QLatin1StringView("https://")}) {
+        if (StartsWithNoCase(u, scheme)) {
+            u.replace(0, scheme.size(), scheme);
+            return;
+        }
+    }
+}
+
+// A same-page reference: empty, or a fragment alone.
+bool IsSamePageReference(QStringView u)
+{
+    return u.isEmpty() || u.startsWith(u'#');
 }
 
 // The directory of a base href. A base of scheme and host alone ("http://a.com", "//a.com")
@@ -75,7 +103,8 @@ QString DecodeReferences(QString u)
 QString BaseDirectory(const QString &baseHref)
 {
     QString b = baseHref;
-    if (b.contains(u"://")) {
+    LowerWebScheme(b);
+    if (HasSchemeAndHost(b)) {
         const UrlAuthority a = ParseAuthority(b);
         if (a.valid && a.hasNoPath(b))
             b = b.left(a.end) + u'/';
@@ -89,22 +118,29 @@ QString BaseDirectory(const QString &baseHref)
     return b;
 }
 
+// A relative base directory resolved against the page's own URL, as an href would be: on the
+// page ".../dir/" the base "sub/" is ".../dir/sub/" (a page without a path is the site root).
+QString ResolveRelativeBase(const QString &b, const QString &pageUrl)
+{
+    if (b == u"./")
+        return PageBaseDirectory(pageUrl);
+    if (StartsWithText(b, u"./"))
+        return Concat({PageBaseDirectory(pageUrl), QStringView(b).sliced(2)});
+    if (StartsWithText(b, u"../"))
+        return ResolveParentPath(b, pageUrl);
+    return PageBaseDirectory(pageUrl) + b;
+}
+
 // Puts the base in front of a href that has neither a scheme nor a host of its own.
 QString ApplyBase(const QString &href, QString b, const QString &pageUrl)
 {
-    if (!b.contains(u"://") && !b.startsWith(u'/')) {
-        // A relative base on a page without a path is completed with the page's origin.
-        QString parent = DropLastSegments(pageUrl, 1);
-        const QString origin = UrlOrigin(pageUrl);
-        if (parent.size() < origin.size())
-            parent = origin;
-        b = parent + u'/' + b;
-    }
+    if (!HasSchemeAndHost(b) && !b.startsWith(u'/'))
+        b = ResolveRelativeBase(b, pageUrl);
     // An href with its own scheme ("mailto:", "javascript:") or host ("//cdn.example.com/x")
-    // never gets the base in front of it.
-    if (href.contains(u"://") || HasOwnScheme(href) || StartsWithText(href, u"//"))
+    // never gets the base in front of it; only a scheme at its start counts.
+    if (HasOwnScheme(href) || StartsWithText(href, u"//"))
         return href;
-    const bool absoluteBase = b.contains(u"://");
+    const bool absoluteBase = HasSchemeAndHost(b);
     if (StartsWithText(href, u"/..")) {
         const QStringView rest = DropLeading(href, u"/..", 3);
         return absoluteBase ? Concat({UrlRoot(b), rest}) : rest.toString();
@@ -124,9 +160,20 @@ QString ApplyBase(const QString &href, QString b, const QString &pageUrl)
     return b + href;
 }
 
+// The page's own URL without its fragment: what a same-page reference resolves against.
+QStringView WithoutFragment(QStringView url)
+{
+    const qsizetype hash = url.indexOf(u'#');
+    return hash < 0 ? url : url.left(hash);
+}
+
 // Resolution of a filtered href against its page, first matching rule wins.
 QString ResolveAgainstPage(const QString &u, const QString &pageUrl)
 {
+    // A browser resolves "" and "#x" against the page itself, not its folder: the folder is
+    // another page, and would be crawled as a twin of its index page.
+    if (IsSamePageReference(u) && !pageUrl.isEmpty())
+        return Concat({WithoutFragment(pageUrl), u});
     if (u.startsWith(u'/'))
         return UrlOrigin(pageUrl) + u;
     if (u == u".")
@@ -135,8 +182,8 @@ QString ResolveAgainstPage(const QString &u, const QString &pageUrl)
         return ResolveParentPath(u, pageUrl);
     if (StartsWithText(u, u"./"))
         return Concat({PageBaseDirectory(pageUrl), QStringView(u).sliced(2)});
-    if (StartsWithText(u, u"http://") || StartsWithText(u, u"https://") || HasExternalScheme(u) ||
-        StartsWithNoCase(u, kDataScheme))
+    // Only a scheme at the start makes an href absolute ("sms:1", "mailto:x", "http://h/").
+    if (HasOwnScheme(u))
         return u;
     qsizetype schemeLength = 0;
     if (StartsWithText(pageUrl, u"http://"))
@@ -153,23 +200,15 @@ QString ResolveAgainstPage(const QString &u, const QString &pageUrl)
     return UrlOrigin(pageUrl) + u'/' + u;
 }
 
-// "http://host/" loses its slash; a URL with a path, a port or user information keeps it.
-void DropBareHostSlash(QString &u)
+// A web address whose path is empty has the path "/", as a browser writes it: "http://host",
+// "http://host/" and "http://host:8080?q" then name one page each, whatever the link wrote.
+void SetEmptyPathToRoot(QString &u)
 {
-    if (u.size() <= 1 || !u.endsWith(u'/'))
+    if (!StartsWithText(u, u"http://") && !StartsWithText(u, u"https://"))
         return;
-    // The URL without its http(s) scheme is the host and the slash: compared in place.
-    qsizetype schemeLength = 0;
-    if (StartsWithNoCase(u, QLatin1StringView("http://")))
-        schemeLength = 7;
-    else if (StartsWithNoCase(u, QLatin1StringView("https://")))
-        schemeLength = 8;
-    const QStringView rest = QStringView(u).sliced(schemeLength);
     const UrlAuthority a = ParseAuthority(u);
-    const QStringView host =
-        a.valid ? QStringView(u).sliced(a.hostBegin, a.hostEnd - a.hostBegin) : QStringView();
-    if (rest.size() == host.size() + 1 && rest.first(host.size()) == host)
-        u.chop(1);
+    if (a.valid && a.hasNoPath(u))
+        u.insert(a.end, u'/');
 }
 
 } // namespace
@@ -179,6 +218,7 @@ ResolvedLink ResolveLink(const QString &href, const QString &pageUrl, const QStr
 {
     ResolvedLink r;
     QString u = DecodeReferences(href);
+    LowerWebScheme(u);
     const QString b = BaseDirectory(baseHref);
     if (!b.isEmpty())
         u = ApplyBase(u, b, pageUrl);
@@ -189,7 +229,7 @@ ResolvedLink ResolveLink(const QString &href, const QString &pageUrl, const QStr
                     QStringView(u).sliced(2)});
     if (HasIgnoredExtension(u, options.ignoreExtensions))
         r.keep = false;
-    if (StartsWithText(u, u"javascript:"))
+    if (StartsWithNoCase(u, QLatin1StringView("javascript:")))
         r.keep = false;
     if (r.keep) {
         u = ResolveAgainstPage(u, pageUrl);
@@ -241,7 +281,7 @@ std::optional<InvalidMask> LinkProcessor::ProcessLink(const QString &href, const
     if (anchor.contains(u'\r'))
         anchor.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
     QString &u = link.url;
-    DropBareHostSlash(u);
+    SetEmptyPathToRoot(u);
 
     if (HasExternalScheme(u)) {
         m_sink.AddLinkRow(u, pageUrl, followType, anchor, m_options.externalWord);

@@ -218,6 +218,9 @@ bool MayMatchAfterADot(QStringView tested, qsizetype firstDot, const ExtensionWo
 
 bool HasIgnoredExtension(QStringView url, QStringView extensions)
 {
+    // The fragment names a place in the page, not the file: "sys.html#sys.executable" is a page.
+    if (const qsizetype hash = url.indexOf(u'#'); hash >= 0)
+        url = url.left(hash);
     QStringView tested = url;
     if (StartsWithNoCase(url, QLatin1StringView("http://")) ||
         StartsWithNoCase(url, QLatin1StringView("https://")))

@@ -49,7 +49,8 @@ QString ResolveParentPath(const QString &href, const QString &pageUrl);
 QString DomainOf(const QString &url);
 
 // True when url contains "." + one of the space-separated extensions (any case). For a URL with
-// scheme and host ("http://", "https://", "//") only the part after the host is tested.
+// scheme and host ("http://", "https://", "//") only the part after the host is tested, and the
+// fragment is never tested (the query is).
 bool HasIgnoredExtension(QStringView url, QStringView extensions);
 
 } // namespace pw

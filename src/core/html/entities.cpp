@@ -1,5 +1,7 @@
 #include "html/entities.h"
 
+#include "html/ascii_text.h"
+
 #include <QLoggingCategory>
 #include <string_view>
 #include <unordered_map>
@@ -43,8 +45,18 @@ int DigitValue(char16_t u, bool hex)
     return -1;
 }
 
+// Numeric references 128 to 159 name C1 control characters, which no page means: browsers read
+// them as Windows-1252 bytes ("&#151;" is an em dash), and so does this decoder. The five bytes
+// that Windows-1252 leaves undefined become the replacement character.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
 void AppendCodePoint(QString &out, char32_t cp)
 {
+    if (cp >= 0x80 && cp <= 0x9F)
+        cp = kWindows1252High[cp - 0x80];
     if (cp > 0x10FFFF) // no such character: the replacement character stands in for it
         cp = 0xFFFD;
     if (cp < 0x10000) {
@@ -114,7 +126,31 @@ bool IsNameChar(char16_t u)
            InRange(u, 0x300, 0x36F) || InRange(u, 0x203F, 0x2040);
 }
 
-QString HtmlDecode(QStringView text)
+namespace
+{
+
+// The spellings that links have always had decoded besides the standard references: an upper-case
+// hexadecimal marker and "&amp;" in any case.
+qsizetype ParseLinkSpelling(QStringView text, qsizetype amp, char32_t &cp)
+{
+    struct Spelling {
+        QLatin1StringView text;
+        char32_t cp;
+    };
+    static constexpr Spelling kSpellings[] = {{QLatin1StringView("&#x2f;"), U'/'},
+                                              {QLatin1StringView("&#x3f;"), U'?'},
+                                              {QLatin1StringView("&#x3d;"), U'='},
+                                              {QLatin1StringView("&amp;"), U'&'}};
+    for (const Spelling &spelling : kSpellings) {
+        if (MatchesAtIgnoringCase(text, amp, spelling.text)) {
+            cp = spelling.cp;
+            return amp + spelling.text.size();
+        }
+    }
+    return -1;
+}
+
+QString Decode(QStringView text, bool linkSpellings)
 {
     const qsizetype n = text.size();
     qsizetype amp = text.indexOf(u'&');
@@ -127,7 +163,9 @@ QString HtmlDecode(QStringView text)
     while (amp >= 0) {
         char32_t cp = 0;
         QStringView name;
-        qsizetype next = ParseNumericReference(text, amp, cp);
+        qsizetype next = linkSpellings ? ParseLinkSpelling(text, amp, cp) : -1;
+        if (next < 0)
+            next = ParseNumericReference(text, amp, cp);
         if (next < 0) {
             next = ParseNamedReference(text, amp, name);
             if (next >= 0) {
@@ -157,6 +195,18 @@ QString HtmlDecode(QStringView text)
     }
     out.append(text.sliced(copied));
     return out;
+}
+
+} // namespace
+
+QString HtmlDecode(QStringView text)
+{
+    return Decode(text, false);
+}
+
+QString HtmlDecodeLink(QStringView text)
+{
+    return Decode(text, true);
 }
 
 } // namespace pw

@@ -23,6 +23,11 @@ bool IsNameChar(char16_t u);
 
 // Decodes numeric (&#65; &#x41;) and named (&amp;) character references in one pass; anything
 // that is not a complete reference is copied unchanged. Decoded text is never decoded again.
+// Numeric references 128 to 159 decode as the Windows-1252 characters of those bytes.
 QString HtmlDecode(QStringView text);
+
+// HtmlDecode for an href, before the link rules run; "&#X2F;", "&#X3F;", "&#X3D;" and "&amp;"
+// are decoded in any case as well.
+QString HtmlDecodeLink(QStringView text);
 
 } // namespace pw

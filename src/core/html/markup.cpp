@@ -6,6 +6,10 @@
 #include "html/utf16.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
 
 namespace pw
 {
@@ -43,6 +47,66 @@ qsizetype LineBreakTagAt(QStringView text, qsizetype pos)
     return 0;
 }
 
+// Elements whose start and end a browser shows as a break between words: blocks, table cells,
+// list items and line breaks. Inline elements ("<b>wo</b>rd") join the text on either side.
+// Sorted, for the binary search.
+constexpr std::array<std::string_view, 52> kBreakingElements = {
+    "address",    "article", "aside",   "blockquote", "body",   "br",       "caption", "center",
+    "dd",         "details", "dialog",  "dir",        "div",    "dl",       "dt",      "fieldset",
+    "figcaption", "figure",  "footer",  "form",       "h1",     "h2",       "h3",      "h4",
+    "h5",         "h6",      "head",    "header",     "hgroup", "hr",       "html",    "legend",
+    "li",         "main",    "menu",    "nav",        "ol",     "optgroup", "option",  "p",
+    "pre",        "section", "summary", "table",      "tbody",  "td",       "tfoot",   "th",
+    "thead",      "title",   "tr",      "ul"};
+static_assert(std::is_sorted(kBreakingElements.begin(), kBreakingElements.end()));
+
+bool IsBreakingName(std::string_view name)
+{
+    return std::binary_search(kBreakingElements.begin(), kBreakingElements.end(), name);
+}
+
+// True when the tag at lt (its '<') starts or ends one of the breaking elements.
+bool IsBreakingTagAt(QStringView text, qsizetype lt)
+{
+    const qsizetype n = text.size();
+    qsizetype i = lt + 1;
+    if (i < n && text[i] == u'/')
+        ++i;
+    char name[12];
+    size_t length = 0;
+    for (; i < n && length < sizeof name; ++i) {
+        const char16_t u = text[i].unicode();
+        const char16_t lower = (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+        if (!((lower >= u'a' && lower <= u'z') || (lower >= u'0' && lower <= u'9')))
+            break;
+        name[length++] = char(lower);
+    }
+    if (length == 0 || length == sizeof name)
+        return false;
+    if (i < n) {
+        const char16_t u = text[i].unicode();
+        if (u != u'>' && u != u'/' && u != u' ' && u != u'\t' && u != u'\n' && u != u'\r' &&
+            u != u'\f')
+            return false;
+    }
+    return IsBreakingName(std::string_view(name, length));
+}
+
+bool IsHtmlSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f';
+}
+
+// The text of StripMarkupByScan before decoding, and where a breaking element stood between two
+// characters that are not white space (positions in that text, ascending).
+struct ScannedText {
+    QString text;
+    std::vector<qsizetype> wordBreaks;
+};
+
+ScannedText ScanOutsideMarkup(const QString &html);
+
 } // namespace
 
 QString ReplaceLineBreakTags(const QString &html)
@@ -73,7 +137,10 @@ QString ReplaceLineBreakTags(const QString &html)
     return out;
 }
 
-QString StripMarkupByScan(const QString &html)
+namespace
+{
+
+ScannedText ScanOutsideMarkup(const QString &html)
 {
     // Line-break tags become line breaks and the markup goes in one pass over the page: a
     // line-break tag is read where its '<' stands, as ReplaceLineBreakTags would have replaced
@@ -81,15 +148,22 @@ QString StripMarkupByScan(const QString &html)
     // either way).
     const QStringView view(html);
     const qsizetype n = view.size();
-    QString out;
+    ScannedText scanned;
+    QString &out = scanned.text;
     out.reserve(n);
     bool inTag = false;
     bool inScript = false;
     bool inStyle = false;
-    qsizetype runStart = 0; // start of the pending run of copied text
+    bool breakPending = false; // a breaking element stood since the last copied text
+    qsizetype runStart = 0;    // start of the pending run of copied text
     auto flush = [&](qsizetype end) {
-        if (end > runStart)
-            out.append(view.sliced(runStart, end - runStart));
+        if (end <= runStart)
+            return;
+        if (breakPending && !out.isEmpty() && !IsHtmlSpace(out.back()) &&
+            !IsHtmlSpace(view[runStart]))
+            scanned.wordBreaks.push_back(out.size());
+        breakPending = false;
+        out.append(view.sliced(runStart, end - runStart));
     };
     const char16_t *units = view.utf16();
     for (qsizetype i = 0; i < n; ++i) {
@@ -105,6 +179,7 @@ QString StripMarkupByScan(const QString &html)
                 if (outside) {
                     flush(i);
                     out.append(QLatin1StringView("\r\n"));
+                    breakPending = false;
                     runStart = i + lineBreak;
                 }
                 i += lineBreak - 1;
@@ -112,6 +187,8 @@ QString StripMarkupByScan(const QString &html)
             }
             if (outside)
                 flush(i);
+            if (!inScript && !inStyle && IsBreakingTagAt(view, i))
+                breakPending = true;
             inTag = true;
             // Both names start with 's' and end with 't' or 'e': a look at one unit rules out
             // most tags before the patterns are compared.
@@ -140,7 +217,34 @@ QString StripMarkupByScan(const QString &html)
     }
     if (!inTag && !inScript && !inStyle)
         flush(n);
-    return HtmlDecode(out);
+    return scanned;
+}
+
+} // namespace
+
+QString StripMarkupByScan(const QString &html)
+{
+    return HtmlDecode(ScanOutsideMarkup(html).text);
+}
+
+StrippedText StripMarkupWithWordBreaks(const QString &html)
+{
+    const ScannedText scanned = ScanOutsideMarkup(html);
+    StrippedText stripped;
+    stripped.text = HtmlDecode(scanned.text);
+    if (scanned.wordBreaks.empty())
+        return stripped;
+    QString spaced;
+    spaced.reserve(scanned.text.size() + qsizetype(scanned.wordBreaks.size()));
+    qsizetype copied = 0;
+    for (const qsizetype at : scanned.wordBreaks) {
+        spaced.append(QStringView(scanned.text).sliced(copied, at - copied));
+        spaced.append(u' ');
+        copied = at;
+    }
+    spaced.append(QStringView(scanned.text).sliced(copied));
+    stripped.wordText = HtmlDecode(spaced);
+    return stripped;
 }
 
 QString RemoveTags(QStringView text)

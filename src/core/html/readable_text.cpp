@@ -38,6 +38,17 @@ QString ReadableTextAsFound(const QString &html)
     return text;
 }
 
+ReadableTexts ReadableTextsAsFound(const QString &html)
+{
+    StrippedText stripped = StripMarkupWithWordBreaks(html);
+    if (!IsBlank(stripped.text))
+        return {std::move(stripped.text), std::move(stripped.wordText)};
+    QString text = StripMarkupByRegex(html);
+    if (IsBlank(text))
+        text = ExtractTextByBrowser(html);
+    return {std::move(text), {}};
+}
+
 QString GetReadableText(const QString &html)
 {
     return JoinLines(SplitLines(ReadableTextAsFound(html)));

@@ -14,6 +14,15 @@ QString GetReadableText(const QString &html);
 // CleanLines gives the same for both.
 QString ReadableTextAsFound(const QString &html);
 
+// ReadableTextAsFound, and the text that the word count reads: the same text with a blank where
+// a block, cell, list-item or line-break element separated two words (StripMarkupWithWordBreaks).
+// wordText is null when it equals text.
+struct ReadableTexts {
+    QString text;
+    QString wordText;
+};
+ReadableTexts ReadableTextsAsFound(const QString &html);
+
 // The line without leading and trailing code units below 33 or equal to 160 (no-break space).
 QString TrimWithNbsp(QStringView line);
 
