@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{u"&#2147483648;", u"&#2147483648;"},
         DecodeCase{u"&#x80000000;", u"&#x80000000;"},
         DecodeCase{u"&#99999999999999999999;", u"&#99999999999999999999;"},
+        // 128 to 159 as the Windows-1252 characters of those bytes, as browsers read them
+        DecodeCase{u"&#151;&#x93;&#150;&#128;", u"\u2014\u201C\u2013\u20AC"},
+        DecodeCase{u"&#129;&#x9d;&#159;&#127;&#160;", u"\uFFFD\uFFFD\u0178\u007F\u00A0"},
         // named
         DecodeCase{u"&lt;b&gt; &amp; &quot;", u"<b> & \""}, DecodeCase{u"&apos;", u"'"},
         DecodeCase{u"&Scaron;&scaron;", u"\u0160\u0161"},
@@ -125,3 +128,12 @@ TEST(HtmlDecodeDiagnostics, UnknownNameWritesOneDebugLineWhenEnabled)
 }
 
 } // namespace
+
+TEST(HtmlDecodeLink, DecodesEveryReferenceAndTheSpellingsLinksHaveAlwaysHad)
+{
+    EXPECT_EQ(HtmlDecodeLink(u"issue?&#64;action=redirect&amp;bpo=1"),
+              "issue?@action=redirect&bpo=1");
+    EXPECT_EQ(HtmlDecodeLink(u"&#X2F;a&#X3F;b&#X3D;1&AMP;c&Amp;d"), "/a?b=1&c&d");
+    EXPECT_EQ(HtmlDecodeLink(u"&amp;#64;"), "&#64;") << "decoded once";
+    EXPECT_EQ(HtmlDecode(u"&#X2F;&AMP;"), "&#X2F;&AMP;") << "texts keep the standard rules";
+}

@@ -108,6 +108,36 @@ TEST(StripMarkupByScan, KeepsTextOutsideTagsScriptsAndStyles)
     EXPECT_EQ(StripMarkupByScan("&amp;lt;"), "&lt;") << "decoded once, after the scan";
 }
 
+// Words either side of a block, cell, list-item or line-break boundary are two words, as a
+// browser shows them; inline elements join. The text itself (and so the content hash) is kept.
+TEST(StripMarkupWithWordBreaks, BlockBoundariesSeparateWords)
+{
+    const struct {
+        const char *html;
+        const char *wordText; // "=" when no blank is needed
+    } cases[] = {
+        {"<td>ABORT</td><td>non-reserved</td>", "ABORT non-reserved"},
+        {"<li>one</li><LI>two", "one two"},
+        {"a<br class=x>b<hr>c</p>d<div\n>e", "a b c\r\nd e"},
+        {"<b>wo</b>rd <span>x</span>y<a href=z>q</a>", "="},
+        {"one</td>\n<td>two", "="},
+        {"x<td>&eacute;t&eacute;</td>", "x \u00E9t\u00E9"},
+        {"<h1>Title</h1><p>text", "="}, // the heading end is a line break already
+        {"<table><tr><td>a</td></tr></table>b", "a b"},
+        {"a<tdx>b<script>c</script><td>d", "ab d"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.html);
+        const QString html = QString::fromUtf8(c.html);
+        const StrippedText stripped = StripMarkupWithWordBreaks(html);
+        EXPECT_EQ(stripped.text, StripMarkupByScan(html));
+        if (QByteArray(c.wordText) == "=")
+            EXPECT_TRUE(stripped.wordText.isNull()) << stripped.wordText.toStdString();
+        else
+            EXPECT_EQ(stripped.wordText, QString::fromUtf8(c.wordText));
+    }
+}
+
 TEST(RemoveTags, DropsEverythingFromLessThanToGreaterThan)
 {
     EXPECT_EQ(RemoveTags(u"<h1>A <span class=\"x\">B</span></h1>"), "A B");

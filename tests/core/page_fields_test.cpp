@@ -60,6 +60,23 @@ TEST(TagTexts, ListsTheTrimmedTextOfEveryElement)
     EXPECT_EQ(TagTexts("h3", "<h2>x</h2>"), "");
 }
 
+TEST(TagTexts, NoHeadingInScriptsStylesOrComments)
+{
+    const char *const pages[] = {
+        "<!-- <h1>old</h1> --><h1>A</h1>",
+        "<script>document.write('<h1>x</h1>')</script><h1>A</h1>",
+        "<style>/* <h1>x</h1> */</style><h1>A</h1>",
+        "<h1>A<!-- </h1> -->",
+    };
+    for (const char *html : pages) {
+        SCOPED_TRACE(html);
+        const QString page = QString::fromUtf8(html);
+        const QString expected = page.endsWith("-->") ? "" : "A\r\n";
+        EXPECT_EQ(TagTexts("h1", page), expected);
+        EXPECT_EQ(ComputePageFields(page, false).h1Tag, expected.trimmed());
+    }
+}
+
 TEST(MetaDescription, TakesTheLastMetaNamedDescription)
 {
     EXPECT_EQ(MetaDescription("<meta name=description content=first>"
