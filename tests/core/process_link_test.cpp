@@ -257,6 +257,12 @@ TEST(ProcessLinkMends, LinksResolveAsInABrowser)
             {"Http://www.site.com", "http://www.site.com/", "", "http://www.site.com/"},
             {"sms:+123", "http://www.site.com/d/p", "", "sms:+123"},
             {"JAVASCRIPT:go()", "http://www.site.com/d/p", "http://www.site.com/b/", "-"},
+            // Tabs and line breaks are dropped; '\\' is '/' before the query of a web address.
+            {"\\", "http://www.site.com/lang_expr.html", "", "http://www.site.com/"},
+            {"a\\b.html?x=\\y", "http://www.site.com/d/p", "",
+             "http://www.site.com/d/a/b.html?x=\\y"},
+            {"sys\n.ht\tml", "http://www.site.com/", "", "http://www.site.com/sys.html"},
+            {"x.html", "http://www.site.com/d/p", "..\\e\\", "http://www.site.com/e/x.html"},
             // An empty path is "/", a port or a query after the host notwithstanding.
             {"http://www.site.com:8080", "", "", "http://www.site.com:8080/"},
             {"http://www.site.com?x=1", "", "", "http://www.site.com/?x=1"},
@@ -339,7 +345,8 @@ TEST(ProcessLink, ScopesCompareHostsAsWritten)
 
 TEST(ProcessLink, LiveFlagsAreReadAtEachCall)
 {
-    CrawlOptions options = kSite;
+    // Options of its own: copies share the live flags, and kSite's must stay as they are.
+    CrawlOptions options = Options("http://www.site.com");
     RecordingSink sink;
     const LinkProcessor processor(options, sink);
     const QString href = "/a?q=1#top";

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace pw
 {
@@ -92,6 +93,38 @@ void LowerWebScheme(QString &u)
     }
 }
 
+// What a browser does to an href before it resolves it: tabs and line breaks anywhere are dropped,
+// and in a web address or a reference on a web page '\' reads as '/' up to the query
+// ("\"json1.html\"" quoted wrongly gives the href "\", which is the site root, not a page "/\").
+void CleanHref(QString &u, const QString &pageUrl)
+{
+    bool control = false;
+    bool backslash = false;
+    for (const QChar c : std::as_const(u)) {
+        control |= c == u'\t' || c == u'\n' || c == u'\r';
+        backslash |= c == u'\\';
+    }
+    if (control) {
+        u.remove(u'\t');
+        u.remove(u'\n');
+        u.remove(u'\r');
+    }
+    if (!backslash)
+        return;
+    const bool web =
+        HasOwnScheme(u)
+            ? StartsWithText(u, u"http://") || StartsWithText(u, u"https://")
+            : StartsWithText(pageUrl, u"http://") || StartsWithText(pageUrl, u"https://");
+    if (!web)
+        return;
+    for (QChar &c : u) {
+        if (c == u'?' || c == u'#')
+            break;
+        if (c == u'\\')
+            c = u'/';
+    }
+}
+
 // A same-page reference: empty, or a fragment alone.
 bool IsSamePageReference(QStringView u)
 {
@@ -100,10 +133,11 @@ bool IsSamePageReference(QStringView u)
 
 // The directory of a base href. A base of scheme and host alone ("http://a.com", "//a.com")
 // counts as the site root rather than being cut back to "http://".
-QString BaseDirectory(const QString &baseHref)
+QString BaseDirectory(const QString &baseHref, const QString &pageUrl)
 {
     QString b = baseHref;
     LowerWebScheme(b);
+    CleanHref(b, pageUrl);
     if (HasSchemeAndHost(b)) {
         const UrlAuthority a = ParseAuthority(b);
         if (a.valid && a.hasNoPath(b))
@@ -219,7 +253,8 @@ ResolvedLink ResolveLink(const QString &href, const QString &pageUrl, const QStr
     ResolvedLink r;
     QString u = DecodeReferences(href);
     LowerWebScheme(u);
-    const QString b = BaseDirectory(baseHref);
+    CleanHref(u, pageUrl);
+    const QString b = BaseDirectory(baseHref, pageUrl);
     if (!b.isEmpty())
         u = ApplyBase(u, b, pageUrl);
     if (StartsWithText(u, u"/../"))
