@@ -98,6 +98,12 @@ TEST(MetaDescription, TakesTheLastMetaNamedDescription)
               "unclosed><p>text");
 }
 
+TEST(MetaDescription, ReferencesFrom128To159AreWindows1252)
+{
+    EXPECT_EQ(MetaDescription(R"(<meta name="description" content="a &#151; b &#x80;">)"),
+              QStringLiteral("a \u2014 b \u20AC"));
+}
+
 // The description as the whole document tree shows it: the reference for the start-tag reader,
 // which stops parsing early.
 QString DescriptionFromTree(const QString &html)

@@ -178,6 +178,8 @@ QString MetaDescription(const QString &html)
         if (AsciiLower(meta.value(QLatin1StringView("name"))) == QLatin1StringView("description"))
             description = meta.value(QLatin1StringView("content"));
     }
+    // The parser reads "&#151;" as the control character U+0097; a browser shows an em dash.
+    MapC1ToWindows1252(description);
     return description;
 }
 

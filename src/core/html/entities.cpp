@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace pw
 {
@@ -202,6 +203,19 @@ QString Decode(QStringView text, bool linkSpellings)
 QString HtmlDecode(QStringView text)
 {
     return Decode(text, false);
+}
+
+void MapC1ToWindows1252(QString &text)
+{
+    for (const QChar c : std::as_const(text)) {
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F) {
+            for (QChar &d : text) {
+                if (d.unicode() >= 0x80 && d.unicode() <= 0x9F)
+                    d = QChar(kWindows1252High[d.unicode() - 0x80]);
+            }
+            return;
+        }
+    }
 }
 
 QString HtmlDecodeLink(QStringView text)

@@ -26,6 +26,11 @@ bool IsNameChar(char16_t u);
 // Numeric references 128 to 159 decode as the Windows-1252 characters of those bytes.
 QString HtmlDecode(QStringView text);
 
+// Replaces C1 control characters (U+0080 to U+009F) by the Windows-1252 characters of those
+// bytes, as HtmlDecode reads numeric references 128 to 159: for text that another decoder (the
+// HTML parser's attribute values) has decoded already.
+void MapC1ToWindows1252(QString &text);
+
 // HtmlDecode for an href, before the link rules run; "&#X2F;", "&#X3F;", "&#X3D;" and "&amp;"
 // are decoded in any case as well.
 QString HtmlDecodeLink(QStringView text);
