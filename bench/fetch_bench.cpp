@@ -182,7 +182,7 @@ void BM_FetchGzipPage(benchmark::State &state)
 {
     const QByteArray gzipped = Gzip(TypicalPage());
     KeepAliveServer server(GzipReply(gzipped));
-    CrawlOptions options;
+    FetchOptions options;
     options.httpStack = state.range(0) == 1 ? HttpStack::V1 : HttpStack::V3;
     options.userAgent = QStringLiteral("PagewardenBench/1.0");
     const QString url = server.url();

@@ -31,8 +31,11 @@ constexpr int kAdmittedPerPage = 1; // ~10,700 URLs for 10,000 pages on the benc
 const QString &kInsertPage = pw::statements::InsertQueuedPage;
 const QString &kSelectPage = pw::statements::SelectPageByUrl;
 const QString &kUpdatePage = pw::statements::UpdatePage;
-const QString &kInsertTag = pw::statements::InsertTag;
-const QString &kInsertLink = pw::statements::InsertLink;
+// One statement per row: what the variants below compare (the crawl itself writes these rows
+// with multi-row inserts).
+const QString kInsertTag = QStringLiteral("insert into TAGS (URL,TAG,VALUE) values (?,?,?);");
+const QString kInsertLink =
+    QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR) values (?,?,?,?,?);");
 
 QString pageUrl(int n)
 {

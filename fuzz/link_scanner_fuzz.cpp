@@ -5,7 +5,7 @@
 #include "crawl/anchor_scanner.h"
 #include "crawl/area_scanner.h"
 #include "crawl/base_href.h"
-#include "crawl/link_text.h"
+#include "text/text_search.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // raw UTF-16 (so unpaired surrogates occur), even ones as UTF-8.
 // Run with the dictionary beside it: process_link_fuzz -dict=fuzz/process_link.dict CORPUS_DIR
 #include "crawl/process_link.h"
-#include "crawl/url_rules.h"
-#include "crawl/wildcard_mask.h"
+#include "urls/url_rules.h"
+#include "urls/wildcard_mask.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "crawl/records.h"
 #include "export/export_kind.h"
-#include "results/result_snapshot.h"
+#include "model/records.h"
+#include "model/result_snapshot.h"
 
 #include <QTabWidget>
 #include <array>

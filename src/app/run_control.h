@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/records.h"
+#include "model/records.h"
 
 #include <QElapsedTimer>
 #include <QObject>

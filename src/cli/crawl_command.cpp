@@ -3,7 +3,6 @@
 #include "cli.h"
 #include "cli_settings.h"
 #include "crawl/collector.h"
-#include "crawl/link_text.h"
 #include "crawl/start_url.h"
 #include "crawl_args.h"
 #include "crawl_progress.h"
@@ -12,6 +11,7 @@
 #include "stop_signals.h"
 #include "store/project_store.h"
 #include "store/store_files.h"
+#include "text/text_search.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

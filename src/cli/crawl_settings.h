@@ -1,7 +1,7 @@
 #pragma once
 
-#include "crawl/records.h"
 #include "crawl_args.h"
+#include "model/records.h"
 #include "store/project_store.h"
 
 #include <QString>

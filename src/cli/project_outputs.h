@@ -1,8 +1,8 @@
 #pragma once
 
-#include "crawl/records.h"
+#include "model/records.h"
+#include "model/result_snapshot.h"
 #include "output_options.h"
-#include "results/result_snapshot.h"
 
 #include <QString>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/records.h"
+#include "model/records.h"
 #include "statuscheck/status_check_observer.h"
 
 #include <QTextStream>

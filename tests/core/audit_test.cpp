@@ -1,6 +1,6 @@
 #include "audit/audit_rules.h"
+#include "model/result_texts.h"
 #include "qstring_printer.h"
-#include "results/result_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Crawls of small local sites: what lands in PAGES, LINKS and TAGS, in the page list and the
 // category list, and what the observer is told.
 #include "crawl/collector.h"
-#include "crawl/wildcard_mask.h"
 #include "crawl_test_support.h"
 #include "local_http_server.h"
 #include "store/project_store.h"
+#include "urls/wildcard_mask.h"
 
 #include <QDir>
 #include <QElapsedTimer>

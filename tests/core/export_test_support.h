@@ -1,7 +1,7 @@
 #pragma once
 
-#include "crawl/records.h"
 #include "export/export_lookup.h"
+#include "model/records.h"
 #include "qstring_printer.h"
 
 #include <QHash>

@@ -14,8 +14,8 @@ namespace pw
 namespace
 {
 
-using test::FetchOptions;
 using test::LocalHttpServer;
+using test::TestFetchOptions;
 
 const std::string kText = "<p>compressed page</p>";
 const std::string kGzipped = test::GzipCompress(kText);
@@ -73,7 +73,7 @@ TEST(FetchEncodings, EachCodingYieldsWhatBothStacksReport)
             SCOPED_TRACE(std::string(c.name) + " / " + test::StackName(stack));
             requests = 0;
             const FetchResult got =
-                FetchPage(site.url(QStringLiteral("/case%1").arg(i)), FetchOptions(stack));
+                FetchPage(site.url(QStringLiteral("/case%1").arg(i)), TestFetchOptions(stack));
             EXPECT_EQ(got.statusCode, stack == HttpStack::V1 ? c.v1Status : c.v3Status);
             EXPECT_EQ(got.body, c.body);
             EXPECT_EQ(requests, c.requests);

@@ -21,8 +21,8 @@ namespace
 {
 
 using namespace std::chrono_literals;
-using test::FetchOptions;
 using test::RawTcpServer;
+using test::TestFetchOptions;
 
 enum class Answer {
     Page,    // 200 with the body of the route, connection kept open
@@ -193,7 +193,7 @@ TEST(FetchKeepAlive, FetchesInARowOnOneThreadShareOneConnection)
     for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
         SCOPED_TRACE(test::StackName(stack));
         KeepAliveServer server(kPages);
-        CrawlOptions options = FetchOptions(stack);
+        FetchOptions options = TestFetchOptions(stack);
         EXPECT_EQ(FetchPage(server.url("/a"), options).body, "<p>page a</p>\r\n");
         options.userAgent = QStringLiteral("SecondAgent/2.0");
         EXPECT_EQ(FetchPage(server.url("/b"), options).body, "<p>page b</p>\r\n");
@@ -212,7 +212,7 @@ TEST(FetchKeepAlive, FetchesInARowOnOneThreadShareOneConnection)
 TEST(FetchKeepAlive, EachThreadHasItsOwnConnectionsAndClosesThemWhenItEnds)
 {
     KeepAliveServer server(kPages);
-    const CrawlOptions options = FetchOptions(HttpStack::V1);
+    const FetchOptions options = TestFetchOptions(HttpStack::V1);
     EXPECT_EQ(FetchPage(server.url("/a"), options).statusCode, 200);
     std::thread worker([&] {
         EXPECT_EQ(FetchPage(server.url("/a"), options).statusCode, 200);
@@ -259,7 +259,7 @@ TEST(FetchKeepAlive, UnfinishedTransferLeavesNoConnectionToReuse)
         for (const auto &row : rows) {
             SCOPED_TRACE(std::string(test::StackName(stack)) + " " + row.path);
             KeepAliveServer server(routes);
-            const CrawlOptions options = FetchOptions(stack, 400, 300);
+            const FetchOptions options = TestFetchOptions(stack, 400, 300);
             ASSERT_EQ(FetchPage(server.url("/a"), options).statusCode, 200);
 
             std::atomic<bool> stop{false};
@@ -299,7 +299,7 @@ TEST(FetchKeepAlive, ServerDroppingAKeptConnectionDoesNotFailTheNextFetch)
         for (const auto &row : rows) {
             SCOPED_TRACE(std::string(test::StackName(stack)) + " " + row.name);
             KeepAliveServer server(kPages, row.answersPerConnection, row.closeAfterAnswer);
-            const CrawlOptions options = FetchOptions(stack);
+            const FetchOptions options = TestFetchOptions(stack);
             EXPECT_EQ(FetchPage(server.url("/a"), options).body, "<p>page a</p>\r\n");
             std::this_thread::sleep_for(50ms); // let an idle close arrive
             const FetchResult second = FetchPage(server.url("/b"), options);
@@ -328,9 +328,9 @@ TEST(FetchKeepAlive, UnverifiedTlsConnectionIsNeverReusedForAVerifiedRequest)
     for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
         SCOPED_TRACE(test::StackName(stack));
         clientPorts.clear();
-        CrawlOptions unverified = FetchOptions(stack);
+        FetchOptions unverified = TestFetchOptions(stack);
         unverified.verifyCertificates = false;
-        CrawlOptions verified = unverified;
+        FetchOptions verified = unverified;
         verified.verifyCertificates = true;
 
         EXPECT_EQ(FetchPage(secure.url("/"), unverified).statusCode, 200);

@@ -13,8 +13,8 @@ namespace pw
 namespace
 {
 
-using test::FetchOptions;
 using test::LocalHttpServer;
+using test::TestFetchOptions;
 
 // Resident memory of this process in bytes.
 qint64 ResidentBytes()
@@ -92,7 +92,7 @@ TEST_F(FetchSizeLimit, GzipBombIsCutAtTenMebibytesOfDecodedData)
         SCOPED_TRACE(test::StackName(stack));
         FetchResult got;
         const qint64 growth =
-            PeakGrowthDuring([&] { got = FetchPage(site->url("/bomb"), FetchOptions(stack)); });
+            PeakGrowthDuring([&] { got = FetchPage(site->url("/bomb"), TestFetchOptions(stack)); });
         EXPECT_EQ(got.statusCode, 299);
         EXPECT_EQ(got.body.size(), 0);
         EXPECT_FALSE(got.errorMessage.isEmpty());
@@ -118,7 +118,7 @@ TEST_F(FetchSizeLimit, MoreThanTenMebibytesGives299AndNoBody)
                 SCOPED_TRACE(route.toStdString() + " " + std::to_string(row.size) + " bytes on " +
                              test::StackName(stack));
                 const FetchResult got =
-                    FetchPage(site->url(route.arg(row.size)), FetchOptions(stack));
+                    FetchPage(site->url(route.arg(row.size)), TestFetchOptions(stack));
                 EXPECT_EQ(got.statusCode, row.status);
                 EXPECT_EQ(got.body.size(), row.status == 200 ? row.size + 2 : 0);
             }
@@ -131,7 +131,8 @@ TEST_F(FetchSizeLimit, EndlessBodyStopsAtTheLimit)
 {
     for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
         SCOPED_TRACE(test::StackName(stack));
-        const FetchResult got = FetchPage(site->url("/endless"), FetchOptions(stack, 20000, 20000));
+        const FetchResult got =
+            FetchPage(site->url("/endless"), TestFetchOptions(stack, 20000, 20000));
         EXPECT_EQ(got.statusCode, 299);
         EXPECT_EQ(got.body.size(), 0);
     }

@@ -52,7 +52,7 @@ TEST(FetchResolver, StopDuringSlowLookupReturnsPromptly)
             stop = true;
         });
         const FetchResult got = FetchPage(QStringLiteral("http://%1/").arg(kSlowHost),
-                                          test::FetchOptions(stack, 10000, 10000), &stop);
+                                          test::TestFetchOptions(stack, 10000, 10000), &stop);
         const auto returnedAt = Clock::now();
         stopper.join();
         EXPECT_GT(slowLookups.load(), lookupsBefore); // the lookup really was the slow one

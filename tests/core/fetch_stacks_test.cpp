@@ -13,10 +13,10 @@ namespace pw
 namespace
 {
 
-using test::FetchOptions;
 using test::LocalHttpServer;
 using test::Redirect;
 using test::Respond;
+using test::TestFetchOptions;
 
 const QString kPage = QStringLiteral("<p>one</p>\r\n<p>two</p>\r\n<p>three</p>\r\n");
 
@@ -104,7 +104,7 @@ TEST_F(FetchStacks, StatusBodyAndRedirectTargetOfEachSituation)
         for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
             const Expected &want = stack == HttpStack::V1 ? row.v1 : row.v3;
             SCOPED_TRACE(row.url.toStdString() + " on " + test::StackName(stack));
-            const FetchResult got = FetchPage(row.url, FetchOptions(stack));
+            const FetchResult got = FetchPage(row.url, TestFetchOptions(stack));
             EXPECT_EQ(got.statusCode, want.status);
             EXPECT_EQ(got.body, want.body);
             EXPECT_EQ(got.redirectTarget, want.target);
@@ -115,14 +115,14 @@ TEST_F(FetchStacks, StatusBodyAndRedirectTargetOfEachSituation)
 
 TEST_F(FetchStacks, FailureMessagesSayWhatHappened)
 {
-    const FetchResult loop = FetchPageV3(site->url("/loop/0"), FetchOptions(HttpStack::V3));
+    const FetchResult loop = FetchPageV3(site->url("/loop/0"), TestFetchOptions(HttpStack::V3));
     EXPECT_TRUE(loop.errorMessage.contains("redirect", Qt::CaseInsensitive));
     EXPECT_TRUE(loop.errorMessage.contains("5"));
     for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
         SCOPED_TRACE(test::StackName(stack));
-        const FetchResult file = FetchPage(site->url("/to-file"), FetchOptions(stack));
+        const FetchResult file = FetchPage(site->url("/to-file"), TestFetchOptions(stack));
         EXPECT_TRUE(file.errorMessage.contains("file")) << file.errorMessage.toStdString();
-        const FetchResult missing = FetchPage(site->url("/missing"), FetchOptions(stack));
+        const FetchResult missing = FetchPage(site->url("/missing"), TestFetchOptions(stack));
         EXPECT_TRUE(missing.errorMessage.contains("404 Not Found"))
             << missing.errorMessage.toStdString();
     }
@@ -142,9 +142,9 @@ TEST_F(FetchStacks, ProbeStatusReportsCodesOnly)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.url.toStdString());
-        EXPECT_EQ(ProbeStatusV1(row.url, FetchOptions(HttpStack::V1)), row.v1);
-        EXPECT_EQ(ProbeStatusV3(row.url, FetchOptions(HttpStack::V3)), row.v3);
-        EXPECT_EQ(ProbeStatus(row.url, FetchOptions(HttpStack::V3)), row.v3);
+        EXPECT_EQ(ProbeStatusV1(row.url, TestFetchOptions(HttpStack::V1)), row.v1);
+        EXPECT_EQ(ProbeStatusV3(row.url, TestFetchOptions(HttpStack::V3)), row.v3);
+        EXPECT_EQ(ProbeStatus(row.url, TestFetchOptions(HttpStack::V3)), row.v3);
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(FetchStacks, SendsHttp11GetWithAgentAndAcceptsCompression)
 {
     for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
         SCOPED_TRACE(test::StackName(stack));
-        const FetchResult got = FetchPage(site->url("/echo"), FetchOptions(stack));
+        const FetchResult got = FetchPage(site->url("/echo"), TestFetchOptions(stack));
         EXPECT_EQ(got.body, "PagewardenTest/1.0|HTTP/1.1|gzip, deflate\r\n");
     }
 }
@@ -184,8 +184,9 @@ TEST(FetchEncodings, GzipAndDeflateBodiesAreDecoded)
     site.start();
     for (HttpStack stack : {HttpStack::V1, HttpStack::V3}) {
         SCOPED_TRACE(test::StackName(stack));
-        EXPECT_EQ(FetchPage(site.url("/gzip"), FetchOptions(stack)).body, "<p>gzipped</p>\r\n");
-        EXPECT_EQ(FetchPage(site.url("/deflate"), FetchOptions(stack)).body, "<p>deflated</p>\r\n");
+        EXPECT_EQ(FetchPage(site.url("/gzip"), TestFetchOptions(stack)).body, "<p>gzipped</p>\r\n");
+        EXPECT_EQ(FetchPage(site.url("/deflate"), TestFetchOptions(stack)).body,
+                  "<p>deflated</p>\r\n");
     }
 }
 
@@ -223,8 +224,8 @@ TEST(FetchCharsets, EachStackDecodesByItsOwnRule)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.path);
-        EXPECT_EQ(FetchPageV1(site.url(row.path), FetchOptions(HttpStack::V1)).body, row.v1);
-        EXPECT_EQ(FetchPageV3(site.url(row.path), FetchOptions(HttpStack::V3)).body, row.v3);
+        EXPECT_EQ(FetchPageV1(site.url(row.path), TestFetchOptions(HttpStack::V1)).body, row.v1);
+        EXPECT_EQ(FetchPageV3(site.url(row.path), TestFetchOptions(HttpStack::V3)).body, row.v3);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/records.h"
+#include "fetch/fetch_options.h"
 
 #include <QElapsedTimer>
 
@@ -8,9 +8,10 @@
 namespace pw::test
 {
 
-inline CrawlOptions FetchOptions(HttpStack stack, int connectMs = 1500, int responseMs = 1500)
+inline pw::FetchOptions TestFetchOptions(HttpStack stack, int connectMs = 1500,
+                                         int responseMs = 1500)
 {
-    CrawlOptions options;
+    pw::FetchOptions options;
     options.httpStack = stack;
     options.connectionTimeoutMs = connectMs;
     options.responseTimeoutMs = responseMs;

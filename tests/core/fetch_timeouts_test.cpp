@@ -15,8 +15,8 @@ namespace
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using test::FetchOptions;
 using test::RawTcpServer;
+using test::TestFetchOptions;
 
 qint64 MsSince(Clock::time_point start)
 {
@@ -43,7 +43,7 @@ TEST(FetchTimeouts, SilentServerEndsAtTheTimeoutOfEachStack)
         SCOPED_TRACE(test::StackName(row.stack));
         const auto start = Clock::now();
         const FetchResult got =
-            FetchPage(silent.url(), FetchOptions(row.stack, row.connectMs, row.responseMs));
+            FetchPage(silent.url(), TestFetchOptions(row.stack, row.connectMs, row.responseMs));
         const qint64 elapsed = MsSince(start);
         EXPECT_EQ(got.statusCode, row.status);
         EXPECT_TRUE(got.body.isEmpty());
@@ -61,16 +61,17 @@ TEST(FetchTimeouts, IncompleteAnswersAreRequestsWithoutAnswer)
     RawTcpServer headThenClose(test::FixedReplySession(kHead + "<p>partial"));
     for (RawTcpServer *server : {&headThenSilence, &headThenClose}) {
         SCOPED_TRACE(server == &headThenSilence ? "silence" : "close");
-        const FetchResult v1 = FetchPageV1(server->url(), FetchOptions(HttpStack::V1, 300, 400));
+        const FetchResult v1 =
+            FetchPageV1(server->url(), TestFetchOptions(HttpStack::V1, 300, 400));
         EXPECT_EQ(v1.statusCode, -1);
         EXPECT_EQ(v1.body, "");
         EXPECT_FALSE(v1.errorMessage.isEmpty());
-        const FetchResult v3 = FetchPageV3(server->url(), FetchOptions(HttpStack::V3, 600));
+        const FetchResult v3 = FetchPageV3(server->url(), TestFetchOptions(HttpStack::V3, 600));
         EXPECT_EQ(v3.statusCode, 404);
         EXPECT_EQ(v3.body, "");
         EXPECT_FALSE(v3.errorMessage.isEmpty());
-        EXPECT_EQ(ProbeStatusV1(server->url(), FetchOptions(HttpStack::V1, 300, 400)), "-1");
-        EXPECT_EQ(ProbeStatusV3(server->url(), FetchOptions(HttpStack::V3, 600)), "404");
+        EXPECT_EQ(ProbeStatusV1(server->url(), TestFetchOptions(HttpStack::V1, 300, 400)), "-1");
+        EXPECT_EQ(ProbeStatusV3(server->url(), TestFetchOptions(HttpStack::V3, 600)), "404");
     }
 }
 
@@ -80,8 +81,8 @@ TEST(FetchTimeouts, IncompleteAnswersAreRequestsWithoutAnswer)
 TEST(FetchTimeouts, TrickleEndsAtTheCapOnV1AndAtTheConnectionTimeoutOnV3)
 {
     RawTcpServer trickle(test::TrickleSession(kHead, 100ms));
-    const CrawlOptions v1 = FetchOptions(HttpStack::V1, 200, 300);
-    const CrawlOptions v3 = FetchOptions(HttpStack::V3, 700, 300);
+    const FetchOptions v1 = TestFetchOptions(HttpStack::V1, 200, 300);
+    const FetchOptions v3 = TestFetchOptions(HttpStack::V3, 700, 300);
 
     auto start = Clock::now();
     const FetchResult page = FetchPageV1(trickle.url(), v1);
@@ -124,7 +125,8 @@ TEST(FetchStop, StopMidTransferReturnsWithin100Ms)
             stoppedAt = Clock::now();
             stop = true;
         });
-        const FetchResult got = FetchPage(trickle.url(), FetchOptions(stack, 5000, 5000), &stop);
+        const FetchResult got =
+            FetchPage(trickle.url(), TestFetchOptions(stack, 5000, 5000), &stop);
         const auto returnedAt = Clock::now();
         stopper.join();
         EXPECT_LT(returnedAt - stoppedAt, 100ms);
@@ -149,7 +151,7 @@ TEST(FetchThreads, ParallelFetchesDoNotDisturbEachOther)
     FetchResult silentResult;
     std::thread waiting([&] {
         silentResult =
-            FetchPageV1(silent.url(), FetchOptions(HttpStack::V1, 5000, 5000), &stopSilent);
+            FetchPageV1(silent.url(), TestFetchOptions(HttpStack::V1, 5000, 5000), &stopSilent);
     });
     std::atomic<int> wrong{0};
     std::vector<std::thread> workers;
@@ -159,7 +161,7 @@ TEST(FetchThreads, ParallelFetchesDoNotDisturbEachOther)
                 const int n = t * 100 + i;
                 const HttpStack stack = i % 2 ? HttpStack::V3 : HttpStack::V1;
                 const FetchResult got =
-                    FetchPage(site.url(QStringLiteral("/n/%1").arg(n)), FetchOptions(stack));
+                    FetchPage(site.url(QStringLiteral("/n/%1").arg(n)), TestFetchOptions(stack));
                 if (got.statusCode != 200 || got.body != QStringLiteral("page %1\r\n").arg(n))
                     ++wrong;
             }

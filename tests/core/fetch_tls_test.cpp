@@ -11,8 +11,8 @@ namespace pw
 namespace
 {
 
-using test::FetchOptions;
 using test::LocalHttpServer;
+using test::TestFetchOptions;
 
 class FetchTls : public ::testing::Test
 {
@@ -31,9 +31,9 @@ class FetchTls : public ::testing::Test
         delete plain;
         delete secure;
     }
-    static CrawlOptions Options(HttpStack stack, bool verify)
+    static FetchOptions Options(HttpStack stack, bool verify)
     {
-        CrawlOptions options = FetchOptions(stack);
+        FetchOptions options = TestFetchOptions(stack);
         options.verifyCertificates = verify;
         return options;
     }
@@ -63,7 +63,7 @@ TEST_F(FetchTls, SelfSignedCertificateFailsVerificationAndPassesWithoutIt)
 
 TEST_F(FetchTls, VerificationIsOnByDefault)
 {
-    EXPECT_EQ(FetchPageV1(secure->url("/"), FetchOptions(HttpStack::V1)).statusCode, -1);
+    EXPECT_EQ(FetchPageV1(secure->url("/"), TestFetchOptions(HttpStack::V1)).statusCode, -1);
 }
 
 TEST_F(FetchTls, RedirectToTheHttpsTwin)

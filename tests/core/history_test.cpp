@@ -1,5 +1,6 @@
-#include "history/text_lines.h"
 #include "history/url_history.h"
+#include "text/lines.h"
+#include "text/text_file.h"
 
 #include <QFile>
 #include <QSet>
@@ -53,7 +54,7 @@ TEST(TextLines, SplitsLikeALineReader)
         {"a\n\rb", {"a", "", "b"}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(splitTextLines(QString::fromUtf8(c.text)), c.lines) << c.text;
+        EXPECT_EQ(SplitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
 }
 
 TEST(TextLines, Decoding)
@@ -154,7 +155,7 @@ TEST_F(HistoryTest, ConcurrentAddsLoseNothing)
                 ++tornReads;
                 continue;
             }
-            for (const QString &line : splitTextLines(QString::fromUtf8(bytes.mid(3))))
+            for (const QString &line : SplitLines(QString::fromUtf8(bytes.mid(3))))
                 if (!expected.contains(line))
                     ++tornReads;
         }

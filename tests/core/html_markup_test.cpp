@@ -1,7 +1,7 @@
-#include "html/ascii_text.h"
 #include "html/entities.h"
 #include "html/markup.h"
 #include "html/markup_regex.h"
+#include "text/ascii_text.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

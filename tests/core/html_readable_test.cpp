@@ -1,8 +1,8 @@
 #include "html/browser_text.h"
-#include "html/lines.h"
 #include "html/markup.h"
 #include "html/markup_regex.h"
 #include "html/readable_text.h"
+#include "text/lines.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

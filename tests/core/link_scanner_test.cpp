@@ -1,13 +1,12 @@
 #include "crawl/anchor_scanner.h"
 #include "crawl/area_scanner.h"
 #include "crawl/base_href.h"
-#include "crawl/collect_links.h"
+#include "crawl/page_loader.h"
 #include "link_test_support.h"
 
 #include <gtest/gtest.h>
 
 using namespace pw;
-using pw::test::RecordingSink;
 
 TEST(BaseHref, QuotedValueOfTheFirstBaseElement)
 {
@@ -31,64 +30,52 @@ TEST(BaseHref, QuotedValueOfTheFirstBaseElement)
 namespace
 {
 
-CrawlOptions SiteOptions()
-{
-    CrawlOptions options;
-    options.startUrl = "http://www.site.com";
-    options.ignoreExtensions = "pdf";
-    return options;
-}
-
 const QString kPage = R"(<html><head><base href="http://www.site.com/b/"></head><body>
-<a)" "\r" R"( href="second.html">Second pass</a>
+<a)"
+                      "\r"
+                      R"( href="second.html">Second pass</a>
 <a href="first.html" rel="nofollow">First</a>
 <map><area href="/Map.html" title="Area"></map>
 <a href="mailto:me@site.com">Mail</a>
 </body></html>)";
 
+QStringList Hrefs(const std::vector<FoundLink> &links)
+{
+    QStringList hrefs;
+    for (const FoundLink &link : links)
+        hrefs << link.href + " [" + link.followType + "] " + link.anchorText;
+    return hrefs;
+}
+
+PageLinks ScannedLinks(bool stopped)
+{
+    LoadedPage page;
+    page.fetch.body = kPage;
+    const CrawlLiveFlags live;
+    const std::atomic<bool> stop{stopped};
+    ComputePagePart(page, PagePart::Links, live, stop);
+    return page.links;
+}
+
 } // namespace
 
-TEST(CollectPageLinks, BaseThenBothAnchorPassesThenAreas)
+// The crawl hands these to the URL rules in this order: a elements of the first pass, of the
+// second pass, then area elements.
+TEST(PageLinks, BaseThenBothAnchorPassesThenAreas)
 {
-    RecordingSink sink;
-    const LinkProcessor processor(SiteOptions(), sink);
-    std::atomic<bool> stop{false};
-    ASSERT_FALSE(CollectPageLinks(kPage, "http://www.site.com/p", 2, processor, stop));
-    const QString page = "http://www.site.com/p";
-    EXPECT_EQ(
-        sink.calls,
-        QStringList({
-            "admit http://www.site.com/b/first.html at 2",
-            "Internal http://www.site.com/b/first.html [NOFOLLOW] \"First\" on " + page,
-            "External mailto:me@site.com [dofollow] \"Mail\" on " + page,
-            "admit http://www.site.com/b/second.html at 2",
-            "Internal http://www.site.com/b/second.html [dofollow] \"Second pass\" on " + page,
-            "admit http://www.site.com/map.html at 2",
-            "Internal http://www.site.com/map.html [dofollow] \"area\" on " + page,
-        }));
+    const PageLinks links = ScannedLinks(false);
+    EXPECT_EQ(links.baseHref, "http://www.site.com/b/");
+    EXPECT_EQ(Hrefs(links.anchors),
+              QStringList({"first.html [NOFOLLOW] First", "mailto:me@site.com [dofollow] Mail",
+                           "second.html [dofollow] Second pass"}));
+    EXPECT_EQ(Hrefs(links.areas), QStringList({"/map.html [dofollow] area"}));
 }
 
-TEST(CollectPageLinks, StopEndsTheAnchorScanButNotTheAreaScan)
+TEST(PageLinks, StopEndsTheAnchorScanButNotTheAreaScan)
 {
-    RecordingSink sink;
-    const LinkProcessor processor(SiteOptions(), sink);
-    std::atomic<bool> stop{true};
-    ASSERT_FALSE(CollectPageLinks(kPage, "http://www.site.com/p", 1, processor, stop));
-    EXPECT_EQ(sink.links, QStringList({"http://www.site.com/map.html"}));
-}
-
-TEST(CollectPageLinks, AnInvalidMaskEndsTheScanWithItsError)
-{
-    CrawlOptions options = SiteOptions();
-    options.ignoreUrlMasks = "*.php\n*[";
-    RecordingSink sink;
-    const LinkProcessor processor(options, sink);
-    std::atomic<bool> stop{false};
-    const std::optional<InvalidMask> error =
-        CollectPageLinks(kPage, "http://www.site.com/p", 1, processor, stop);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->message(), "'*[' is an invalid mask at (3)");
-    EXPECT_TRUE(sink.calls.isEmpty());
+    const PageLinks links = ScannedLinks(true);
+    EXPECT_TRUE(links.anchors.empty());
+    EXPECT_EQ(Hrefs(links.areas), QStringList({"/map.html [dofollow] area"}));
 }
 
 // Input that is not well-formed HTML: every scanner returns, and what it finds stays intact.

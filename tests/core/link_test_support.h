@@ -1,9 +1,10 @@
 #pragma once
 
-#include "crawl/link_sink.h"
+#include "crawl/process_link.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -14,21 +15,25 @@ inline void PrintTo(const QString &text, std::ostream *out)
 namespace pw::test
 {
 
-// Records what ProcessLink hands to its sink, one line per call.
-class RecordingSink : public LinkSink
+// Runs ProcessLink and records what the crawler does with the outcome, one line per step: the
+// admission of an internal URL, then its LINKS row.
+class RecordingSink
 {
   public:
-    void AddLinkRow(const QString &link, const QString &pageUrl, const QString &followType,
-                    const QString &anchorText, const QString &typeWord) override
+    std::optional<InvalidMask> process(const LinkProcessor &processor, const QString &href,
+                                       const QString &pageUrl, const QString &followType,
+                                       const QString &anchorText, const QString &baseHref,
+                                       qint32 depth)
     {
-        calls << QStringLiteral("%1 %2 [%3] \"%4\" on %5")
-                     .arg(typeWord, link, followType, anchorText, pageUrl);
-        links << link;
-    }
-
-    void InternalListeyeEkle(const QString &url, qint32 depth) override
-    {
-        calls << QStringLiteral("admit %1 at %2").arg(url).arg(depth);
+        const LinkOutcome outcome = processor.ProcessLink(href, pageUrl, anchorText, baseHref);
+        if (outcome.admit)
+            calls << QStringLiteral("admit %1 at %2").arg(outcome.url).arg(depth);
+        if (outcome.recorded) {
+            calls << QStringLiteral("%1 %2 [%3] \"%4\" on %5")
+                         .arg(outcome.typeWord, outcome.url, followType, outcome.anchor, pageUrl);
+            links << outcome.url;
+        }
+        return outcome.error;
     }
 
     QStringList calls;

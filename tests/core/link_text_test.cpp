@@ -1,5 +1,5 @@
 #include "crawl/found_link.h"
-#include "crawl/link_text.h"
+#include "text/text_search.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

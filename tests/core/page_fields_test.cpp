@@ -1,8 +1,8 @@
 #include "crawl/page_fields.h"
-#include "html/ascii_text.h"
 #include "html/html_document.h"
-#include "html/lines.h"
 #include "html/readable_text.h"
+#include "text/ascii_text.h"
+#include "text/lines.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -27,8 +27,8 @@ QString Recorded(const CrawlOptions &options, const QString &href, const QString
                  const QString &baseHref = {})
 {
     RecordingSink sink;
-    const LinkProcessor processor(options, sink);
-    EXPECT_FALSE(processor.ProcessLink(href, pageUrl, "dofollow", "", baseHref, 1));
+    const LinkProcessor processor(options);
+    EXPECT_FALSE(sink.process(processor, href, pageUrl, "dofollow", "", baseHref, 1));
     return sink.links.isEmpty() ? QStringLiteral("-") : sink.links.join(u' ');
 }
 
@@ -143,8 +143,8 @@ TEST(ProcessLinkMends, HrefWithItsOwnSchemeOrHostIgnoresTheBase)
                     "https://cdn.other.com/x.html"},
                });
     RecordingSink sink;
-    const LinkProcessor processor(kSite, sink);
-    ASSERT_FALSE(processor.ProcessLink("tel:123", "http://www.site.com/p", "", "", base, 1));
+    const LinkProcessor processor(kSite);
+    ASSERT_FALSE(sink.process(processor, "tel:123", "http://www.site.com/p", "", "", base, 1));
     EXPECT_EQ(sink.calls, QStringList({"External tel:123 [] \"\" on http://www.site.com/p"}));
 }
 
@@ -172,8 +172,8 @@ TEST(ProcessLinkMends, PortsStayInResolvedLinks)
                    });
     // The Subdomain scope still compares hosts only.
     RecordingSink sink;
-    const LinkProcessor processor(options, sink);
-    ASSERT_FALSE(processor.ProcessLink("http://localhost:9090/y", "", "", "", "", 2));
+    const LinkProcessor processor(options);
+    ASSERT_FALSE(sink.process(processor, "http://localhost:9090/y", "", "", "", "", 2));
     EXPECT_EQ(sink.calls.value(0), "admit http://localhost:9090/y at 2");
 }
 
@@ -182,8 +182,8 @@ TEST(ProcessLinkMends, PortsStayInResolvedLinks)
 TEST(ProcessLinkMends, IgnoreExtensionsLookPastTheHost)
 {
     RecordingSink sink;
-    const LinkProcessor processor(Options("http://www.gifts.com"), sink);
-    ASSERT_FALSE(processor.ProcessLink("http://www.gifts.com", "", "", "", "", 0));
+    const LinkProcessor processor(Options("http://www.gifts.com"));
+    ASSERT_FALSE(sink.process(processor, "http://www.gifts.com", "", "", "", "", 0));
     EXPECT_EQ(sink.calls, QStringList({"admit http://www.gifts.com/ at 0",
                                        "Internal http://www.gifts.com/ [] \"\" on "}));
     ExpectResolved(kSite, {
@@ -212,8 +212,8 @@ TEST(ProcessLinkMends, DomainScopeTellsUnmatchedHostsApart)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.link) + " from " + c.start);
         RecordingSink sink;
-        const LinkProcessor processor(Options(c.start), sink);
-        ASSERT_FALSE(processor.ProcessLink(c.link, "", "", "", "", 1));
+        const LinkProcessor processor(Options(c.start));
+        ASSERT_FALSE(sink.process(processor, c.link, "", "", "", "", 1));
         EXPECT_TRUE(sink.calls.last().startsWith(QString(c.type) + " "))
             << sink.calls.join('\n').toStdString();
     }
@@ -296,8 +296,8 @@ TEST(ProcessLink, DispatchesByScheme)
     for (const auto &[href, expected] : cases) {
         SCOPED_TRACE(href);
         RecordingSink sink;
-        const LinkProcessor processor(kSite, sink);
-        ASSERT_FALSE(processor.ProcessLink(href, "http://www.site.com/p", "dofollow", "", "", 1));
+        const LinkProcessor processor(kSite);
+        ASSERT_FALSE(sink.process(processor, href, "http://www.site.com/p", "dofollow", "", "", 1));
         const QString first = sink.calls.value(0, "-");
         EXPECT_EQ(first.left(first.indexOf(u" [")), expected);
         EXPECT_LE(sink.calls.size(), 1) << "never admitted";
@@ -307,11 +307,11 @@ TEST(ProcessLink, DispatchesByScheme)
 TEST(ProcessLink, InternalLinksAreAdmittedBeforeTheirRow)
 {
     RecordingSink sink;
-    const LinkProcessor processor(kSite, sink);
-    ASSERT_FALSE(processor.ProcessLink("/a", "http://www.site.com/p", "NOFOLLOW",
-                                       "two\r\nlines\nkept", "", 3));
-    ASSERT_FALSE(
-        processor.ProcessLink("http://www.other.com/", "http://www.site.com/p", "UGC", "x", "", 3));
+    const LinkProcessor processor(kSite);
+    ASSERT_FALSE(sink.process(processor, "/a", "http://www.site.com/p", "NOFOLLOW",
+                              "two\r\nlines\nkept", "", 3));
+    ASSERT_FALSE(sink.process(processor, "http://www.other.com/", "http://www.site.com/p", "UGC",
+                              "x", "", 3));
     EXPECT_EQ(sink.calls,
               QStringList({"admit http://www.site.com/a at 3",
                            "Internal http://www.site.com/a [NOFOLLOW] \"two lines\nkept\" on "
@@ -337,8 +337,8 @@ TEST(ProcessLink, ScopesCompareHostsAsWritten)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
         RecordingSink sink;
-        const LinkProcessor processor(Options("http://www.site.com", c.scope), sink);
-        ASSERT_FALSE(processor.ProcessLink(c.link, "", "", "", "", 1));
+        const LinkProcessor processor(Options("http://www.site.com", c.scope));
+        ASSERT_FALSE(sink.process(processor, c.link, "", "", "", "", 1));
         EXPECT_TRUE(sink.calls.last().startsWith(QString(c.type) + " "));
     }
 }
@@ -348,12 +348,12 @@ TEST(ProcessLink, LiveFlagsAreReadAtEachCall)
     // Options of its own: copies share the live flags, and kSite's must stay as they are.
     CrawlOptions options = Options("http://www.site.com");
     RecordingSink sink;
-    const LinkProcessor processor(options, sink);
+    const LinkProcessor processor(options);
     const QString href = "/a?q=1#top";
-    ASSERT_FALSE(processor.ProcessLink(href, "http://www.site.com", "", "", "", 1));
+    ASSERT_FALSE(sink.process(processor, href, "http://www.site.com", "", "", "", 1));
     options.live->removeAnchors = false;
     options.live->removeQueryString = true;
-    ASSERT_FALSE(processor.ProcessLink(href, "http://www.site.com", "", "", "", 1));
+    ASSERT_FALSE(sink.process(processor, href, "http://www.site.com", "", "", "", 1));
     EXPECT_EQ(sink.links, QStringList({"http://www.site.com/a?q=1", "http://www.site.com/a"}));
 }
 
@@ -362,18 +362,18 @@ TEST(ProcessLink, IgnoreMasksDropLinksAndAnInvalidMaskEndsTheCrawl)
     CrawlOptions options = kSite;
     options.ignoreUrlMasks = "*/private/*\n[x";
     RecordingSink sink;
-    const LinkProcessor processor(options, sink);
-    EXPECT_FALSE(processor.ProcessLink("/private/a", "http://www.site.com", "", "", "", 1));
+    const LinkProcessor processor(options);
+    EXPECT_FALSE(sink.process(processor, "/private/a", "http://www.site.com", "", "", "", 1));
     EXPECT_TRUE(sink.calls.isEmpty());
 
     const std::optional<InvalidMask> error =
-        processor.ProcessLink("/public", "http://www.site.com", "", "", "", 1);
+        sink.process(processor, "/public", "http://www.site.com", "", "", "", 1);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message(), "'[x' is an invalid mask at (3)");
     EXPECT_TRUE(sink.calls.isEmpty()) << "nothing is recorded for the failing link";
 
     // Links dropped before the mask test never reach the invalid mask.
-    EXPECT_FALSE(processor.ProcessLink("/x.pdf", "http://www.site.com", "", "", "", 1));
+    EXPECT_FALSE(sink.process(processor, "/x.pdf", "http://www.site.com", "", "", "", 1));
 }
 
 // Hrefs made of a million repeated steps resolve like short ones (each step used to be a copy of

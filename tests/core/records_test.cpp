@@ -1,12 +1,12 @@
-#include "crawl/records.h"
+#include "model/records.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 using namespace pw;
 
-namespace {
+namespace
+{
 TInternalUrl entry(const QString &page, qint32 deep = 0)
 {
     TInternalUrl e;

@@ -1,5 +1,5 @@
+#include "model/result_texts.h"
 #include "qstring_printer.h"
-#include "results/result_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -185,8 +185,9 @@ TEST_F(StoreTest, PageStatementsRunWithTheirValues)
     ASSERT_TRUE(store.execute(statements::InsertFetchedPage,
                               {unknown, "t", "d", "", "0", "", "404", "0.0"}, &error))
         << error.toStdString();
-    ASSERT_TRUE(store.execute(statements::InsertTag, {queued, "H2", "  second line"}, &error));
-    ASSERT_TRUE(store.execute(statements::InsertLink,
+    ASSERT_TRUE(store.execute("insert into TAGS (URL,TAG,VALUE) values (?,?,?);",
+                              {queued, "H2", "  second line"}, &error));
+    ASSERT_TRUE(store.execute("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR) values (?,?,?,?,?);",
                               {queued, unknown, "dofollow", "Internal", "a"}, &error));
 
     StoreRecords rows;

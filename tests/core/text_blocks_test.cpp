@@ -2,14 +2,14 @@
 // with unit-by-unit versions of their rules on long texts, so that blocks, their boundaries and
 // the tails after the last whole block are all crossed.
 #include "crawl/found_link.h"
-#include "crawl/link_text.h"
 #include "crawl/page_fields.h"
 #include "fetch/body_text.h"
-#include "html/ascii_text.h"
 #include "html/entities.h"
-#include "html/lines.h"
 #include "html/markup.h"
-#include "html/utf16.h"
+#include "text/ascii_text.h"
+#include "text/lines.h"
+#include "text/text_search.h"
+#include "text/utf16.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
-#include "crawl/url_rules.h"
 #include "link_test_support.h"
+#include "urls/url_rules.h"
 
 #include <gtest/gtest.h>
 

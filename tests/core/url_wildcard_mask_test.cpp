@@ -1,5 +1,5 @@
-#include "crawl/wildcard_mask.h"
 #include "link_test_support.h"
+#include "urls/wildcard_mask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/result_snapshot.h"
+#include "model/result_snapshot.h"
 
 #include <QAbstractTableModel>
 

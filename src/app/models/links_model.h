@@ -1,8 +1,8 @@
 #pragma once
 
-#include "crawl/records.h"
+#include "model/records.h"
+#include "model/result_texts.h"
 #include "models/record_list_model.h"
-#include "results/result_texts.h"
 
 namespace pw
 {

@@ -2,7 +2,7 @@
 #include "audit/audit_line_builder.h"
 #include "audit/audit_numbers.h"
 #include "audit/audit_rules.h"
-#include "results/result_texts.h"
+#include "model/result_texts.h"
 
 namespace pw
 {

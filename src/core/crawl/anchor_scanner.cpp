@@ -1,6 +1,6 @@
 #include "crawl/anchor_scanner.h"
 
-#include "crawl/link_text.h"
+#include "text/text_search.h"
 
 #include <QVarLengthArray>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "crawl/area_scanner.h"
 
-#include "crawl/link_text.h"
+#include "text/text_search.h"
 
 namespace pw
 {

@@ -1,12 +1,11 @@
 #include "crawl/collector.h"
 
-#include "crawl/link_text.h"
 #include "crawl/process_link.h"
-#include "crawl/url_rules.h"
 #include "html/entities.h"
 #include "html/markup.h"
 #include "store/project_store.h"
-#include "store/store_page.h"
+#include "text/text_search.h"
+#include "urls/url_rules.h"
 
 #include <QLocale>
 
@@ -15,8 +14,6 @@ namespace pw
 
 namespace
 {
-
-const QString kInsertQueuedPage = QStringLiteral("insert into PAGES (URL,DEEP) values (?,?);");
 
 // Seconds with one decimal, rounded half up, with the user's decimal separator ("0.0").
 QString FormatLoadTime(qint64 elapsedMs)
@@ -38,30 +35,15 @@ QString StrippedAnchor(const QString &anchorText)
 
 } // namespace
 
-// Pages are committed in groups: a commit writes every page of the file that the group changed,
-// and the same index and table pages change on every page, so one commit per page wrote them
-// again and again. A group is small enough that a failed commit loses little, and readers on
-// the same connection see its rows before the commit.
-constexpr int kPagesPerCommit = 64;
-constexpr qint64 kCommitIntervalMs = 500;
-
-// Writes a page's buffered link rows when the page is left, whichever way, and commits once
-// the group is full.
+// A page's writes, begun when it is taken up and ended when it is left, whichever way.
 class TCollector::PageBatch
 {
   public:
     explicit PageBatch(TCollector &collector) : m_collector(collector)
     {
-        m_collector.m_store.beginBatch();
+        m_collector.m_writer.beginPage();
     }
-    ~PageBatch()
-    {
-        m_collector.FlushLinkRows();
-        if (++m_collector.m_uncommittedPages >= kPagesPerCommit ||
-            !m_collector.m_sinceCommit.isValid() ||
-            m_collector.m_sinceCommit.elapsed() >= kCommitIntervalMs)
-            m_collector.CommitWrites();
-    }
+    ~PageBatch() { m_collector.m_writer.endPage(); }
     PageBatch(const PageBatch &) = delete;
     PageBatch &operator=(const PageBatch &) = delete;
 
@@ -83,8 +65,10 @@ QString FirstFolder(const QString &url)
 
 TCollector::TCollector(const CrawlOptions &options, CrawlState &state, InternalUrlList &urls,
                        CategoryList &categories, ProjectStore &store, CrawlObserver &observer)
-    : m_options(options), m_state(state), m_urls(urls), m_categories(categories), m_store(store),
-      m_observer(observer), m_fetcher(DefaultPageFetcher(options))
+    : m_options(options), m_state(state), m_urls(urls), m_categories(categories),
+      m_observer(observer), m_fetcher(DefaultPageFetcher(options)),
+      m_writer(store,
+               [this](const QString &error, bool boxed) { m_observer.StoreError(error, boxed); })
 {
 }
 
@@ -117,18 +101,22 @@ bool TCollector::Process(const QString &href, const QString &pageUrl, const QStr
                          const QString &anchorText, const QString &baseHref, qint32 depth,
                          QString *error)
 {
-    const std::optional<InvalidMask> invalid =
-        m_links->ProcessLink(href, pageUrl, followType, anchorText, baseHref, depth);
-    if (!invalid)
-        return true;
-    *error = invalid->message();
-    return false;
+    const LinkOutcome outcome = m_links->ProcessLink(href, pageUrl, anchorText, baseHref);
+    if (outcome.error) {
+        *error = outcome.error->message();
+        return false;
+    }
+    if (outcome.admit)
+        InternalListeyeEkle(outcome.url, depth);
+    if (outcome.recorded)
+        AddLinkRow(outcome.url, pageUrl, followType, outcome.anchor, outcome.typeWord);
+    return true;
 }
 
 bool TCollector::CollectNow(QString *error)
 {
     // The ignore masks live as long as the loop, as IgnoreURLS does.
-    const LinkProcessor links(m_options, *this);
+    const LinkProcessor links(m_options);
     m_links = &links;
     struct Release {
         const LinkProcessor *&links;
@@ -145,7 +133,7 @@ bool TCollector::CrawlPages(QString *error)
     // However the loop ends, the last group is committed before the crawl is reported done.
     struct CommitAtEnd {
         TCollector &collector;
-        ~CommitAtEnd() { collector.CommitWrites(); }
+        ~CommitAtEnd() { collector.m_writer.commit(); }
     } commitAtEnd{*this};
     qint32 depth = 0;
     {
@@ -185,8 +173,8 @@ bool TCollector::CrawlPages(QString *error)
         // then is the one StorePage reads.
         if (page.fieldsStripped != live.stripHtmlMarkup.load())
             page.fields = ComputePageFields(fetch.body, !page.fieldsStripped);
-        StorePage(m_store, m_observer, url, page.fields, QString::number(words), page.contentHash,
-                  loadTime, fetch.statusCode);
+        m_writer.storePage(url, page.fields, QString::number(words), page.contentHash, loadTime,
+                           fetch.statusCode);
         ++m_storedPages;
         if (live.followRedirects.load() && !fetch.redirectTarget.isEmpty()) {
             // The target is queued like a found link; the redirect's own body is not scanned.
@@ -203,17 +191,6 @@ bool TCollector::CrawlPages(QString *error)
         }
     }
     return true;
-}
-
-void TCollector::CommitWrites()
-{
-    m_sinceCommit.start();
-    if (m_uncommittedPages == 0)
-        return;
-    m_uncommittedPages = 0;
-    QString error;
-    if (!m_store.commitBatch(&error))
-        m_observer.StoreError(error, false);
 }
 
 void TCollector::QueueAhead(PagePipeline &pipeline, qint64 index)
@@ -260,9 +237,7 @@ void TCollector::InternalListeyeEkle(const QString &url, qint32 depth)
     m_state.AdmittedCount.fetch_add(1);
     CategoryEkle(url);
     m_observer.PageCountChanged();
-    QString error;
-    if (!m_store.executeInTransaction(kInsertQueuedPage, {url, QString::number(depth)}, &error))
-        m_observer.StoreError(error, false); // the entry stays and is still fetched
+    m_writer.queuePage(url, depth);
 }
 
 void TCollector::CategoryEkle(const QString &url)
@@ -279,15 +254,7 @@ void TCollector::AddLinkRow(const QString &link, const QString &pageUrl, const Q
         return;
     const QString anchor =
         m_options.live->stripHtmlMarkup.load() ? StrippedAnchor(anchorText) : anchorText;
-    m_linkRowBuffer.add({pageUrl, link, followType, typeWord, anchor});
-}
-
-void TCollector::FlushLinkRows()
-{
-    if (m_linkRowBuffer.isEmpty())
-        return;
-    m_linkRows += m_linkRowBuffer.flush(
-        m_store, [this](const QString &error) { m_observer.StoreError(error, true); });
+    m_writer.addLink({pageUrl, link, followType, typeWord, anchor});
 }
 
 } // namespace pw

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "crawl/crawl_observer.h"
-#include "crawl/link_sink.h"
 #include "crawl/page_loader.h"
 #include "crawl/page_pipeline.h"
 #include "crawl/process_link.h"
-#include "crawl/records.h"
-#include "store/multi_row_insert.h"
+#include "model/records.h"
+#include "store/crawl_writer.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -26,7 +24,7 @@ QString FirstFolder(const QString &url);
 // page list up to the page limit, and writes PAGES, LINKS and TAGS rows. Runs on its own thread
 // (start()) or on the caller's (Execute()); reports through the observer. The lists, the state
 // and the store belong to the caller and must outlive the crawl.
-class TCollector : public QThread, private LinkSink
+class TCollector : public QThread
 {
   public:
     TCollector(const CrawlOptions &options, CrawlState &state, InternalUrlList &urls,
@@ -40,7 +38,7 @@ class TCollector : public QThread, private LinkSink
     void Execute();
 
     // LINKS rows written and pages fetched and stored, for summaries.
-    qint64 linkRowCount() const { return m_linkRows; }
+    qint64 linkRowCount() const { return m_writer.linkRows(); }
     qint64 storedPageCount() const { return m_storedPages; }
 
   protected:
@@ -54,18 +52,14 @@ class TCollector : public QThread, private LinkSink
     void QueueAhead(PagePipeline &pipeline, qint64 index);
     bool ProcessPageLinks(const PageLinks &links, const QString &pageUrl, qint32 depth,
                           QString *error);
-    // One found URL through the URL rules, with this crawler as the link sink.
+    // One found URL through the URL rules; records what they decide.
     bool Process(const QString &href, const QString &pageUrl, const QString &followType,
                  const QString &anchorText, const QString &baseHref, qint32 depth, QString *error);
 
-    void InternalListeyeEkle(const QString &url, qint32 depth) override;
+    void InternalListeyeEkle(const QString &url, qint32 depth);
     void AddLinkRow(const QString &link, const QString &pageUrl, const QString &followType,
-                    const QString &anchorText, const QString &typeWord) override;
+                    const QString &anchorText, const QString &typeWord);
     void CategoryEkle(const QString &url);
-    // Writes the link rows buffered for the current page.
-    void FlushLinkRows();
-    // Commits the pages' writes made since the last commit, if any.
-    void CommitWrites();
 
     class PageBatch;
 
@@ -73,18 +67,11 @@ class TCollector : public QThread, private LinkSink
     CrawlState &m_state;
     InternalUrlList &m_urls;
     CategoryList &m_categories;
-    ProjectStore &m_store;
     CrawlObserver &m_observer;
     PageFetcher m_fetcher;
     // The URL rules with the crawl's ignore masks (its IgnoreURLS): set while CollectNow runs.
     const LinkProcessor *m_links = nullptr;
-    // The LINKS rows of the current page, written when the page is left.
-    MultiRowInsert m_linkRowBuffer{
-        QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR)"), 5};
-    // Pages left since the last commit, and when that was.
-    int m_uncommittedPages = 0;
-    QElapsedTimer m_sinceCommit;
-    std::atomic<qint64> m_linkRows{0};
+    CrawlWriter m_writer;
     std::atomic<qint64> m_storedPages{0};
 };
 

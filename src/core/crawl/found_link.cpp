@@ -1,8 +1,8 @@
 #include "crawl/found_link.h"
 
-#include "crawl/link_text.h"
 #include "html/hidden_ranges.h"
-#include "html/unit_blocks.h"
+#include "text/text_search.h"
+#include "text/unit_blocks.h"
 
 #include <algorithm>
 

@@ -1,12 +1,13 @@
 #include "crawl/page_fields.h"
 
-#include "html/ascii_text.h"
 #include "html/entities.h"
 #include "html/hidden_ranges.h"
 #include "html/html_document.h"
-#include "html/lines.h"
 #include "html/markup.h"
-#include "html/unit_blocks.h"
+#include "text/ascii_text.h"
+#include "text/lines.h"
+#include "text/text_search.h"
+#include "text/unit_blocks.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/page_record.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -42,21 +44,6 @@ qint32 CountWords(QStringView text);
 // any other character is the UTF-8 encoding of its code point, so texts in other scripts that
 // differ get different hashes while the hash of Latin-1 text stays that of its bytes.
 QString ContentHash(QStringView text);
-
-// One TAGS row: "H1".."H4" and one heading line, untrimmed.
-struct HeadingRow {
-    QString tag;
-    QString value;
-};
-
-// Everything StorePage writes for a page besides the values handed to it.
-struct PageFields {
-    QString title;                       // PageTitle, decoded, on one line
-    QString description;                 // MetaDescription, decoded, on one line
-    std::array<QStringList, 4> headings; // the H1..H4 lines
-    QString h1Tag;                       // the H1 lines, CR LF after each, trimmed as a whole
-    std::vector<HeadingRow> headingRows; // the lines that are not blank, H1 first
-};
 
 // Computes the page's fields. With stripHtmlMarkup the heading lines of each level are joined,
 // stripped of tags, trimmed and decoded before they are split again; title and description are

@@ -12,10 +12,21 @@
 namespace pw
 {
 
+FetchOptions FetchOptionsOf(const CrawlOptions &options)
+{
+    FetchOptions fetch;
+    fetch.httpStack = options.httpStack;
+    fetch.connectionTimeoutMs = options.connectionTimeoutMs;
+    fetch.responseTimeoutMs = options.responseTimeoutMs;
+    fetch.userAgent = options.userAgent;
+    fetch.verifyCertificates = options.verifyCertificates;
+    return fetch;
+}
+
 PageFetcher DefaultPageFetcher(const CrawlOptions &options)
 {
-    return [options](const QString &url, const std::atomic<bool> &stop) {
-        return FetchPage(url, options, &stop);
+    return [fetch = FetchOptionsOf(options)](const QString &url, const std::atomic<bool> &stop) {
+        return FetchPage(url, fetch, &stop);
     };
 }
 

@@ -15,7 +15,10 @@ namespace pw
 // Fetches one URL; stop aborts a transfer in progress.
 using PageFetcher = std::function<FetchResult(const QString &url, const std::atomic<bool> &stop)>;
 
-// FetchPage with the stack, time-outs, user agent and certificate rule of options.
+// The fetch's part of the crawl's options: stack, time-outs, user agent, certificate rule.
+FetchOptions FetchOptionsOf(const CrawlOptions &options);
+
+// FetchPage with the fetch options of options.
 PageFetcher DefaultPageFetcher(const CrawlOptions &options);
 
 // The links of a page as the scanners find them, before ProcessLink resolves them.

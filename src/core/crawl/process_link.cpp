@@ -1,9 +1,9 @@
 #include "crawl/process_link.h"
 
-#include "crawl/link_text.h"
-#include "crawl/url_authority.h"
-#include "crawl/url_rules.h"
 #include "html/entities.h"
+#include "text/text_search.h"
+#include "urls/url_authority.h"
+#include "urls/url_rules.h"
 
 #include <array>
 #include <string_view>
@@ -283,8 +283,8 @@ ResolvedLink ResolveLink(const QString &href, const QString &pageUrl, const QStr
     return r;
 }
 
-LinkProcessor::LinkProcessor(CrawlOptions options, LinkSink &sink)
-    : m_options(std::move(options)), m_sink(sink), m_ignoreUrls(m_options.ignoreUrlMasks),
+LinkProcessor::LinkProcessor(CrawlOptions options)
+    : m_options(std::move(options)), m_ignoreUrls(m_options.ignoreUrlMasks),
       m_startDomain(DomainOf(m_options.startUrl)),
       m_startHost(StripScheme(UrlOriginNoPort(m_options.startUrl)))
 {
@@ -297,40 +297,41 @@ bool LinkProcessor::isInternal(const QString &url) const
     return StripScheme(UrlOriginNoPort(url)) == m_startHost;
 }
 
-std::optional<InvalidMask> LinkProcessor::ProcessLink(const QString &href, const QString &pageUrl,
-                                                      const QString &followType,
-                                                      const QString &anchorText,
-                                                      const QString &baseHref, qint32 depth) const
+LinkOutcome LinkProcessor::ProcessLink(const QString &href, const QString &pageUrl,
+                                       const QString &anchorText, const QString &baseHref) const
 {
+    LinkOutcome outcome;
     ResolvedLink link = ResolveLink(href, pageUrl, baseHref, m_options);
-    if (link.keep) {
-        const UrlMaskList::Result ignored = m_ignoreUrls.match(link.url);
-        if (ignored.error)
-            return ignored.error;
-        if (ignored.matched)
-            return std::nullopt;
-    } else {
-        return std::nullopt;
+    if (!link.keep)
+        return outcome;
+    const UrlMaskList::Result ignored = m_ignoreUrls.match(link.url);
+    if (ignored.error) {
+        outcome.error = ignored.error;
+        return outcome;
     }
-    QString anchor = anchorText;
-    if (anchor.contains(u'\r'))
-        anchor.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
+    if (ignored.matched)
+        return outcome;
+    outcome.anchor = anchorText;
+    if (outcome.anchor.contains(u'\r'))
+        outcome.anchor.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
     QString &u = link.url;
     SetEmptyPathToRoot(u);
 
     if (HasExternalScheme(u)) {
-        m_sink.AddLinkRow(u, pageUrl, followType, anchor, m_options.externalWord);
-        return std::nullopt;
-    }
-    if (StartsWithNoCase(u, kDataScheme))
-        return std::nullopt;
-    if (isInternal(u)) {
-        m_sink.InternalListeyeEkle(u, depth);
-        m_sink.AddLinkRow(u, pageUrl, followType, anchor, m_options.internalWord);
+        outcome.recorded = true;
+        outcome.typeWord = m_options.externalWord;
+    } else if (StartsWithNoCase(u, kDataScheme)) {
+        return outcome;
+    } else if (isInternal(u)) {
+        outcome.recorded = true;
+        outcome.admit = true;
+        outcome.typeWord = m_options.internalWord;
     } else {
-        m_sink.AddLinkRow(u, pageUrl, followType, anchor, m_options.externalWord);
+        outcome.recorded = true;
+        outcome.typeWord = m_options.externalWord;
     }
-    return std::nullopt;
+    outcome.url = std::move(u);
+    return outcome;
 }
 
 } // namespace pw

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "crawl/link_sink.h"
-#include "crawl/records.h"
-#include "crawl/wildcard_mask.h"
+#include "model/records.h"
+#include "urls/wildcard_mask.h"
 
 #include <QString>
 #include <optional>
@@ -10,19 +9,28 @@
 namespace pw
 {
 
+// What ProcessLink decided for one found URL: nothing at all, a LINKS row, or for an internal URL
+// an admission request and then its row.
+struct LinkOutcome {
+    std::optional<InvalidMask> error; // an invalid ignore mask: ends the crawl; nothing recorded
+    bool recorded = false;            // write a LINKS row for url
+    bool admit = false;               // ask for url to be admitted first (internal URLs)
+    QString url;                      // the link as recorded
+    QString anchor;                   // the anchor text, each CR LF made one space
+    QString typeWord;                 // the internal or external word
+};
+
 // ProcessLink with what it needs besides the link: the crawl's options (scope, ignore rules, link
-// type words, live flags) and the sink. The crawler makes one per crawl; its ignore masks are the
-// crawler's IgnoreURLS.
+// type words, live flags). The crawler makes one per crawl; its ignore masks are the crawler's
+// IgnoreURLS.
 class LinkProcessor
 {
   public:
-    LinkProcessor(CrawlOptions options, LinkSink &sink);
+    explicit LinkProcessor(CrawlOptions options);
 
-    // Normalises, filters and classifies one found URL and hands the outcome to the sink.
-    // Returns the error of an invalid ignore mask, which ends the crawl.
-    [[nodiscard]] std::optional<InvalidMask>
-    ProcessLink(const QString &href, const QString &pageUrl, const QString &followType,
-                const QString &anchorText, const QString &baseHref, qint32 depth) const;
+    // Normalises, filters and classifies one found URL.
+    [[nodiscard]] LinkOutcome ProcessLink(const QString &href, const QString &pageUrl,
+                                          const QString &anchorText, const QString &baseHref) const;
 
     const CrawlOptions &options() const { return m_options; }
 
@@ -30,7 +38,6 @@ class LinkProcessor
     bool isInternal(const QString &url) const;
 
     CrawlOptions m_options;
-    LinkSink &m_sink;
     UrlMaskList m_ignoreUrls;
     QString m_startDomain;
     QString m_startHost;

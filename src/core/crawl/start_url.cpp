@@ -1,6 +1,6 @@
 #include "crawl/start_url.h"
 
-#include "crawl/link_text.h"
+#include "text/text_search.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "crawl/records.h"
 #include "export/export_file.h"
 #include "export/export_lookup.h"
+#include "model/records.h"
 
 #include <QChar>
 #include <QString>

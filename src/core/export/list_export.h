@@ -1,9 +1,9 @@
 #pragma once
 
-#include "crawl/records.h"
 #include "export/export_file.h"
 #include "export/export_lookup.h"
-#include "results/result_snapshot.h"
+#include "model/records.h"
+#include "model/result_snapshot.h"
 
 #include <QChar>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "crawl/records.h"
 #include "export/export_file.h"
+#include "model/records.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "export/export_file.h"
 #include "export/export_lookup.h"
-#include "results/result_snapshot.h"
+#include "model/result_snapshot.h"
 
 #include <QChar>
 #include <QStringList>

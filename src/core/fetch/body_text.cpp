@@ -1,6 +1,6 @@
 #include "fetch/body_text.h"
 
-#include "html/unit_blocks.h"
+#include "text/unit_blocks.h"
 
 #include <QStringDecoder>
 #include <cstring>

@@ -3,17 +3,17 @@
 namespace pw::detail
 {
 
-qint64 ConnectTimeoutMs(const CrawlOptions &options)
+qint64 ConnectTimeoutMs(const FetchOptions &options)
 {
     return options.connectionTimeoutMs > 0 ? options.connectionTimeoutMs : 0;
 }
 
-qint64 ResponseTimeoutMs(const CrawlOptions &options)
+qint64 ResponseTimeoutMs(const FetchOptions &options)
 {
     return options.responseTimeoutMs > 0 ? options.responseTimeoutMs : 0;
 }
 
-qint64 RequestCapMs(const CrawlOptions &options)
+qint64 RequestCapMs(const FetchOptions &options)
 {
     const qint64 connect =
         options.connectionTimeoutMs > 0 ? options.connectionTimeoutMs : kDefaultTimeoutMs;

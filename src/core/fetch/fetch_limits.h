@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/records.h"
+#include "fetch/fetch_options.h"
 
 #include <QString>
 
@@ -11,11 +11,11 @@ namespace pw::detail
 // A time-out of zero or less sets no limit of its own; the cap still counts it as the default.
 constexpr qint64 kDefaultTimeoutMs = 10000;
 
-qint64 ConnectTimeoutMs(const CrawlOptions &options);
-qint64 ResponseTimeoutMs(const CrawlOptions &options);
+qint64 ConnectTimeoutMs(const FetchOptions &options);
+qint64 ResponseTimeoutMs(const FetchOptions &options);
 
 // No request runs longer than the connection time-out plus six times the response time-out.
-qint64 RequestCapMs(const CrawlOptions &options);
+qint64 RequestCapMs(const FetchOptions &options);
 QString RequestCapMessage(qint64 capMs);
 
 } // namespace pw::detail

@@ -1,10 +1,10 @@
 // The first HTTP stack: no redirects followed, -1 for a request without answer, a per-read
 // time-out, TLS 1.0 to 1.2, and the body decoded by its declared character set.
-#include "crawl/url_rules.h"
 #include "fetch/body_text.h"
 #include "fetch/curl_transfer.h"
 #include "fetch/fetch_limits.h"
 #include "fetch/fetcher.h"
+#include "urls/url_rules.h"
 
 namespace pw
 {
@@ -51,7 +51,7 @@ QString DecodeDeclaredBody(const QByteArray &body, const QByteArray &contentType
     return DecodeUndeclared(body);
 }
 
-detail::TransferRequest V1Request(const QString &url, const CrawlOptions &options)
+detail::TransferRequest V1Request(const QString &url, const FetchOptions &options)
 {
     detail::TransferRequest request;
     request.url = url;
@@ -66,7 +66,7 @@ detail::TransferRequest V1Request(const QString &url, const CrawlOptions &option
     return request;
 }
 
-FetchResult Fetch(const QString &url, const CrawlOptions &options,
+FetchResult Fetch(const QString &url, const FetchOptions &options,
                   const std::atomic<bool> *stopRequested)
 {
     detail::TransferRequest request = V1Request(url, options);
@@ -104,7 +104,7 @@ FetchResult Fetch(const QString &url, const CrawlOptions &options,
     return result;
 }
 
-QString Probe(const QString &url, const CrawlOptions &options)
+QString Probe(const QString &url, const FetchOptions &options)
 {
     detail::TransferRequest request = V1Request(url, options);
     request.keepBody = false;
@@ -117,7 +117,7 @@ QString Probe(const QString &url, const CrawlOptions &options)
 
 } // namespace
 
-FetchResult FetchPageV1(const QString &url, const CrawlOptions &options,
+FetchResult FetchPageV1(const QString &url, const FetchOptions &options,
                         const std::atomic<bool> *stopRequested)
 {
     return detail::CatchAll<FetchResult>([&] { return Fetch(url, options, stopRequested); },
@@ -129,7 +129,7 @@ FetchResult FetchPageV1(const QString &url, const CrawlOptions &options,
                                          });
 }
 
-QString ProbeStatusV1(const QString &url, const CrawlOptions &options)
+QString ProbeStatusV1(const QString &url, const FetchOptions &options)
 {
     return detail::CatchAll<QString>(
         [&] { return Probe(url, options); },

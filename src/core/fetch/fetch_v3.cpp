@@ -59,7 +59,7 @@ QString CheckRelocation(const detail::ResponseHead &head, QString *target)
     return {};
 }
 
-detail::TransferRequest V3Request(const QString &url, const CrawlOptions &options)
+detail::TransferRequest V3Request(const QString &url, const FetchOptions &options)
 {
     // The whole request lives within the connection time-out (or the cap when there is none).
     qint64 limit = detail::ConnectTimeoutMs(options);
@@ -87,7 +87,7 @@ QString TooManyRelocationsMessage()
     return QStringLiteral("Too many redirects: stopped after %1 relocations.").arg(kMaxRelocations);
 }
 
-FetchResult Fetch(const QString &url, const CrawlOptions &options,
+FetchResult Fetch(const QString &url, const FetchOptions &options,
                   const std::atomic<bool> *stopRequested)
 {
     FetchResult result;
@@ -131,7 +131,7 @@ FetchResult Fetch(const QString &url, const CrawlOptions &options,
     return result;
 }
 
-QString Probe(const QString &url, const CrawlOptions &options)
+QString Probe(const QString &url, const FetchOptions &options)
 {
     detail::TransferRequest request = V3Request(url, options);
     request.keepBody = false;
@@ -152,7 +152,7 @@ QString Probe(const QString &url, const CrawlOptions &options)
 
 } // namespace
 
-FetchResult FetchPageV3(const QString &url, const CrawlOptions &options,
+FetchResult FetchPageV3(const QString &url, const FetchOptions &options,
                         const std::atomic<bool> *stopRequested)
 {
     return detail::CatchAll<FetchResult>([&] { return Fetch(url, options, stopRequested); },
@@ -164,7 +164,7 @@ FetchResult FetchPageV3(const QString &url, const CrawlOptions &options,
                                          });
 }
 
-QString ProbeStatusV3(const QString &url, const CrawlOptions &options)
+QString ProbeStatusV3(const QString &url, const FetchOptions &options)
 {
     return detail::CatchAll<QString>(
         [&] { return Probe(url, options); },

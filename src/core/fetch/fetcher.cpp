@@ -3,7 +3,7 @@
 namespace pw
 {
 
-FetchResult FetchPage(const QString &url, const CrawlOptions &options,
+FetchResult FetchPage(const QString &url, const FetchOptions &options,
                       const std::atomic<bool> *stopRequested)
 {
     if (options.httpStack == HttpStack::V3)
@@ -11,7 +11,7 @@ FetchResult FetchPage(const QString &url, const CrawlOptions &options,
     return FetchPageV1(url, options, stopRequested);
 }
 
-QString ProbeStatus(const QString &url, const CrawlOptions &options)
+QString ProbeStatus(const QString &url, const FetchOptions &options)
 {
     if (options.httpStack == HttpStack::V3)
         return ProbeStatusV3(url, options);

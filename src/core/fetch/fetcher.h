@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/records.h"
+#include "fetch/fetch_options.h"
 #include "fetch/fetch_result.h"
 
 #include <QString>
@@ -17,17 +17,17 @@
 namespace pw
 {
 
-FetchResult FetchPage(const QString &url, const CrawlOptions &options,
+FetchResult FetchPage(const QString &url, const FetchOptions &options,
                       const std::atomic<bool> *stopRequested = nullptr);
-FetchResult FetchPageV1(const QString &url, const CrawlOptions &options,
+FetchResult FetchPageV1(const QString &url, const FetchOptions &options,
                         const std::atomic<bool> *stopRequested = nullptr);
-FetchResult FetchPageV3(const QString &url, const CrawlOptions &options,
+FetchResult FetchPageV3(const QString &url, const FetchOptions &options,
                         const std::atomic<bool> *stopRequested = nullptr);
 
 // The status code of one GET as decimal text; the body is read and discarded. No stop check and
 // no size limit, but the same time-outs and the same cap as a page fetch.
-QString ProbeStatus(const QString &url, const CrawlOptions &options);
-QString ProbeStatusV1(const QString &url, const CrawlOptions &options);
-QString ProbeStatusV3(const QString &url, const CrawlOptions &options);
+QString ProbeStatus(const QString &url, const FetchOptions &options);
+QString ProbeStatusV1(const QString &url, const FetchOptions &options);
+QString ProbeStatusV3(const QString &url, const FetchOptions &options);
 
 } // namespace pw

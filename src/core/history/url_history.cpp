@@ -1,6 +1,6 @@
 #include "history/url_history.h"
 
-#include "history/text_lines.h"
+#include "text/text_file.h"
 
 #include <QDir>
 #include <QLockFile>

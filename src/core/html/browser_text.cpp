@@ -1,7 +1,7 @@
 #include "html/browser_text.h"
 
-#include "html/ascii_text.h"
 #include "html/html_document.h"
+#include "text/ascii_text.h"
 
 namespace pw
 {

@@ -1,6 +1,6 @@
 #include "html/entities.h"
 
-#include "html/ascii_text.h"
+#include "text/ascii_text.h"
 
 #include <QLoggingCategory>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "html/hidden_ranges.h"
 
-#include "html/ascii_text.h"
+#include "text/ascii_text.h"
 
 namespace pw
 {

@@ -1,6 +1,6 @@
 #include "html/html_document.h"
 
-#include "html/unit_blocks.h"
+#include "text/unit_blocks.h"
 
 #include <QByteArray>
 #include <climits>

@@ -1,9 +1,9 @@
 #include "html/markup.h"
 
-#include "html/ascii_text.h"
 #include "html/entities.h"
-#include "html/unit_blocks.h"
-#include "html/utf16.h"
+#include "text/ascii_text.h"
+#include "text/unit_blocks.h"
+#include "text/utf16.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "html/entities.h"
 #include "html/markup.h"
-#include "html/utf16.h"
+#include "text/utf16.h"
 
 #include <QRegularExpression>
 #include <limits>

@@ -1,10 +1,10 @@
 #include "html/readable_text.h"
 
 #include "html/browser_text.h"
-#include "html/lines.h"
 #include "html/markup.h"
 #include "html/markup_regex.h"
-#include "html/unit_blocks.h"
+#include "text/lines.h"
+#include "text/unit_blocks.h"
 
 namespace pw
 {

@@ -1,6 +1,6 @@
 #include "results/result_queries.h"
 
-#include "results/result_texts.h"
+#include "model/result_texts.h"
 #include "store/project_store.h"
 
 namespace pw

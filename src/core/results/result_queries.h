@@ -1,7 +1,7 @@
 #pragma once
 
-#include "crawl/records.h"
-#include "results/result_snapshot.h"
+#include "model/records.h"
+#include "model/result_snapshot.h"
 
 #include <QString>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audit/audit_message.h"
-#include "crawl/records.h"
-#include "results/result_snapshot.h"
+#include "model/records.h"
+#include "model/result_snapshot.h"
 
 #include <QChar>
 

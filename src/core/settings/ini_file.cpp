@@ -1,6 +1,8 @@
 #include "settings/ini_file.h"
 
-#include "history/text_lines.h"
+#include "text/lines.h"
+#include "text/text_file.h"
+#include "text/text_search.h"
 
 namespace pw
 {
@@ -27,12 +29,12 @@ IniFile IniFile::parse(const QByteArray &bytes)
     IniFile ini;
     Section *current = nullptr;
     const QString text = decodeTextFile(bytes, TextFallback::Utf8ThenAnsi);
-    for (const QString &raw : splitTextLines(text)) {
-        const QString line = trimmedAtSpace(raw);
+    for (const QString &raw : SplitLines(text)) {
+        const QString line = TrimBlanks(raw);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = &ini.sectionFor(trimmedAtSpace(QStringView(line).mid(1, line.size() - 2)));
+            current = &ini.sectionFor(TrimBlanks(QStringView(line).mid(1, line.size() - 2)));
             continue;
         }
         if (!current)
@@ -40,8 +42,8 @@ IniFile IniFile::parse(const QByteArray &bytes)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
-        current->entries.push_back({trimmedAtSpace(QStringView(line).left(equals)),
-                                    trimmedAtSpace(QStringView(line).mid(equals + 1))});
+        current->entries.push_back({TrimBlanks(QStringView(line).left(equals)),
+                                    TrimBlanks(QStringView(line).mid(equals + 1))});
     }
     return ini;
 }

@@ -1,7 +1,8 @@
 #include "settings/settings.h"
 
 #include "fetch/user_agents.h"
-#include "history/text_lines.h"
+#include "text/text_file.h"
+#include "text/text_search.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -416,7 +417,7 @@ void FillCrawlOptions(const Settings &settings, CrawlOptions *options)
 {
     options->scope = settings.scope();
     options->pageLimit = quint64(settings.pageLimit());
-    options->ignoreExtensions = trimmedAtSpace(settings.ignoreExtensions());
+    options->ignoreExtensions = TrimBlanks(settings.ignoreExtensions());
     options->ignoreUrlMasks = settings.ignoreUrls();
     options->connectionTimeoutMs =
         asInteger(settings.connectionTimeout()).value_or(kInvalidTimeoutMs);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "crawl/records.h"
+#include "model/records.h"
 #include "settings/ini_file.h"
-#include "store/project_store.h"
 
 #include <QHash>
 #include <QPoint>

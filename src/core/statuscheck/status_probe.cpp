@@ -1,5 +1,6 @@
 #include "statuscheck/status_probe.h"
 
+#include "crawl/page_loader.h"
 #include "fetch/fetcher.h"
 
 namespace pw
@@ -7,7 +8,8 @@ namespace pw
 
 StatusProbe ChosenStackProbe(const CrawlOptions &options)
 {
-    return [options](const QString &url) { return ProbeStatus(url, options); };
+    return
+        [fetch = FetchOptionsOf(options)](const QString &url) { return ProbeStatus(url, fetch); };
 }
 
 } // namespace pw

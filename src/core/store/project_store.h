@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/records.h"
 #include "store/sqlite_connection.h"
 #include "store/store_row.h"
 
@@ -12,8 +13,6 @@
 
 namespace pw
 {
-
-enum class DatabaseLocation { File, Memory };
 
 // The project database of one window: one connection that the crawler thread and the window
 // share. Every statement, and the reading of its rows, runs under one lock, so a reader never

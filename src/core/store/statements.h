@@ -14,10 +14,11 @@ namespace statements
 // Admission of a new internal URL: URL, depth. Run with ProjectStore::executeInTransaction.
 inline const QString InsertQueuedPage =
     QStringLiteral("insert into PAGES (URL,DEEP) values (?,?);");
-// A recorded link: page URL, link, follow word, type word, anchor.
-inline const QString InsertLink =
-    QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR) values (?,?,?,?,?);");
-// StorePage: the existence look-up (URL), then the update or the insert, then the headings.
+// Recorded links: page URL, link, follow word, type word, anchor per row; the head that a
+// multi-row insert completes with its rows of values.
+inline const QString InsertLinkRows =
+    QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR)");
+// A fetched page: the existence look-up (URL), then the update or the insert, then the headings.
 inline const QString SelectPageByUrl = QStringLiteral("SELECT * FROM PAGES where URL=?;");
 // TITLE, DESCRIPTION, H1TAG, WORDCOUNT, CONTENTHASH, STATUSCODE, LOADTIME, then the URL.
 inline const QString UpdatePage =
@@ -27,8 +28,8 @@ inline const QString UpdatePage =
 inline const QString InsertFetchedPage = QStringLiteral(
     "insert into PAGES (URL,TITLE,DESCRIPTION,H1TAG,WORDCOUNT,CONTENTHASH,STATUSCODE,LOADTIME) "
     "values (?,?,?,?,?,?,?,?);");
-// URL, tag name ("H1" to "H4"), heading line.
-inline const QString InsertTag = QStringLiteral("insert into TAGS (URL,TAG,VALUE) values (?,?,?);");
+// Headings: URL, tag name ("H1" to "H4"), heading line per row; a multi-row insert head.
+inline const QString InsertTagRows = QStringLiteral("insert into TAGS (URL,TAG,VALUE)");
 // Project load.
 inline const QString SelectAllPages = QStringLiteral("SELECT * FROM PAGES;");
 

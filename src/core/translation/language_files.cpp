@@ -1,6 +1,8 @@
 #include "translation/language_files.h"
 
-#include "history/text_lines.h"
+#include "text/lines.h"
+#include "text/text_file.h"
+#include "text/text_search.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +39,7 @@ QStringList readLanguageFile(const QString &path, bool *ok)
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    return splitTextLines(QString::fromUtf8(bytes));
+    return SplitLines(QString::fromUtf8(bytes));
 }
 
 QString languageFileForCode(const QString &codeTablePath, int languageId)
@@ -48,8 +50,8 @@ QString languageFileForCode(const QString &codeTablePath, int languageId)
         const qsizetype comma = line.indexOf(u',');
         if (comma < 0)
             continue;
-        if (trimmedAtSpace(line.left(comma)) == wanted)
-            return trimmedAtSpace(line.mid(comma + 1));
+        if (TrimBlanks(line.left(comma)) == wanted)
+            return TrimBlanks(line.mid(comma + 1));
     }
     return {};
 }

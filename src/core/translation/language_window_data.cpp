@@ -1,6 +1,7 @@
 #include "translation/language_window_data.h"
 
-#include "history/text_lines.h"
+#include "text/text_file.h"
+#include "text/text_search.h"
 #include "translation/language_dictionary.h"
 #include "translation/language_files.h"
 #include "translation/ui_texts.h"
@@ -24,7 +25,7 @@ QStringList TranslatorLines(const QString &languageFolder, const QString &langua
         return {};
     QStringList names = file.translate(QString::fromUtf16(kTranslatorsKey)).split(u',');
     for (QString &name : names)
-        name = trimmedAtSpace(name);
+        name = TrimBlanks(name);
     return names;
 }
 

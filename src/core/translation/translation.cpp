@@ -1,6 +1,8 @@
 #include "translation/translation.h"
 
-#include "history/text_lines.h"
+#include "text/ascii_text.h"
+#include "text/text_file.h"
+#include "text/text_search.h"
 #include "translation/language_dictionary.h"
 #include "translation/language_files.h"
 #include "translation/ui_language.h"
@@ -32,16 +34,16 @@ LanguageState state;
 QString chooseLanguageFile(const QString &setting, const QDir &folder, const QStringList &files,
                            int uiLanguageId)
 {
-    const QString named = trimmedAtSpace(setting);
+    const QString named = TrimBlanks(setting);
     if (!named.isEmpty())
         return named;
 
     const QString codeTable = folder.filePath(QStringLiteral("LanguageCodes.csv"));
     if (!QFileInfo::exists(codeTable))
         return {};
-    const QString wanted = asciiLower(languageFileForCode(codeTable, uiLanguageId));
+    const QString wanted = AsciiLower(languageFileForCode(codeTable, uiLanguageId));
     for (const QString &file : files) {
-        if (asciiLower(file) == wanted)
+        if (AsciiLower(file) == wanted)
             return file;
     }
     return {};

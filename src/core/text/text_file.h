@@ -17,19 +17,8 @@ enum class TextFallback {
 // (and is dropped); otherwise the fallback does.
 QString decodeTextFile(const QByteArray &bytes, TextFallback fallback);
 
-// Splits text into lines at CR LF, LF or CR, the way a line reader does: empty lines are kept,
-// and a line break at the very end does not add an empty last line.
-QStringList splitTextLines(QStringView text);
-
 // Reads a whole text file into lines. A file that cannot be opened gives no lines.
 QStringList readTextFileLines(const QString &path, TextFallback fallback);
-
-// Trims code units up to and including the space from both ends (tabs, line breaks and
-// other control characters too, but no other Unicode white space).
-QString trimmedAtSpace(QStringView text);
-
-// Lower-cases A to Z only, leaving every other character as it is.
-QString asciiLower(QString text);
 
 // The bytes of a text file as the program writes them: UTF-8 with a byte-order mark and
 // CR LF after every line.

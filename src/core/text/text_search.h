@@ -14,6 +14,11 @@ QString SimpleLower(QStringView text);
 
 // Removes leading and trailing characters at or below the space (control characters included).
 QStringView TrimLow(QStringView text);
+// TrimLow as a string of its own.
+inline QString TrimBlanks(QStringView text)
+{
+    return TrimLow(text).toString();
+}
 
 // Prefix test on the lower-cased text; prefix is written in small letters.
 bool StartsWithNoCase(QStringView text, QLatin1StringView prefix);

@@ -1,6 +1,6 @@
-#include "crawl/url_authority.h"
+#include "urls/url_authority.h"
 
-#include "crawl/link_text.h"
+#include "text/text_search.h"
 
 namespace pw
 {

@@ -1,4 +1,4 @@
-#include "results/result_texts.h"
+#include "model/result_texts.h"
 
 namespace pw
 {

@@ -4,14 +4,14 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
 #include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-namespace pw {
+namespace pw
+{
 
 // One admitted page.
 struct TInternalUrl {
@@ -37,7 +37,7 @@ struct TFoundlinks {
 // a hash of exact, case-sensitive URLs.
 class InternalUrlList
 {
-public:
+  public:
     void clear();
     // Appends the entry unless its FPage is already listed; returns its row, or -1 when listed.
     qsizetype append(const TInternalUrl &entry);
@@ -54,7 +54,7 @@ public:
     }
     std::vector<TInternalUrl> snapshot() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::deque<TInternalUrl> m_items;
     QHash<QString, qsizetype> m_index;
@@ -63,7 +63,7 @@ private:
 // Distinct first folders in order of first appearance, guarded like the page list.
 class CategoryList
 {
-public:
+  public:
     void clear();
     // Adds the text when it is new; returns true when it was added.
     bool add(const QString &category);
@@ -72,16 +72,17 @@ public:
     QString at(qsizetype row) const;
     QStringList snapshot() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::deque<QString> m_items;
     QSet<QString> m_seen;
 };
 
-// Distinct link targets. Rebuilt by the refresh; the status checker replaces one FResponse at a time.
+// Distinct link targets. Rebuilt by the refresh; the status checker replaces one FResponse at a
+// time.
 class FoundLinkList
 {
-public:
+  public:
     void clear();
     void assign(std::vector<TFoundlinks> links);
     qsizetype size() const;
@@ -89,13 +90,15 @@ public:
     void setResponse(qsizetype row, const QString &response);
     std::vector<TFoundlinks> snapshot() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::vector<TFoundlinks> m_items;
 };
 
 enum class CrawlScope { Domain, Subdomain };
 enum class HttpStack { V1, V3 };
+// Where a crawl keeps its project database: a working file, or memory only.
+enum class DatabaseLocation { File, Memory };
 
 // Options that a menu may change while a crawl runs; read afresh at each use.
 struct CrawlLiveFlags {

@@ -1,6 +1,6 @@
-#include "crawl/wildcard_mask.h"
+#include "urls/wildcard_mask.h"
 
-#include "crawl/link_text.h"
+#include "text/text_search.h"
 
 namespace pw
 {

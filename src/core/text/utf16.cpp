@@ -1,4 +1,4 @@
-#include "html/utf16.h"
+#include "text/utf16.h"
 
 namespace pw
 {

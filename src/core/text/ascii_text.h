@@ -15,7 +15,4 @@ QString AsciiLower(QStringView text);
 // lowerPattern must be lower-case ASCII.
 bool MatchesAtIgnoringCase(QStringView text, qsizetype pos, QLatin1StringView lowerPattern);
 
-// Removes every code unit at or below the space (0..32) from both ends.
-QString TrimBlanks(QStringView text);
-
 } // namespace pw

@@ -1,4 +1,4 @@
-#include "html/lines.h"
+#include "text/lines.h"
 
 namespace pw
 {

@@ -1,6 +1,6 @@
-#include "html/ascii_text.h"
+#include "text/ascii_text.h"
 
-#include "html/unit_blocks.h"
+#include "text/unit_blocks.h"
 
 namespace pw
 {
@@ -33,17 +33,6 @@ bool MatchesAtIgnoringCase(QStringView text, qsizetype pos, QLatin1StringView lo
             return false;
     }
     return true;
-}
-
-QString TrimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ')
-        --end;
-    return text.sliced(begin, end - begin).toString();
 }
 
 } // namespace pw

@@ -1,4 +1,4 @@
-#include "results/result_snapshot.h"
+#include "model/result_snapshot.h"
 
 namespace pw
 {

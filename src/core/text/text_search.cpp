@@ -1,6 +1,6 @@
-#include "crawl/link_text.h"
+#include "text/text_search.h"
 
-#include "html/unit_blocks.h"
+#include "text/unit_blocks.h"
 
 #include <cstring>
 

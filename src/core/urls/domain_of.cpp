@@ -1,5 +1,5 @@
-#include "crawl/url_authority.h"
-#include "crawl/url_rules.h"
+#include "urls/url_authority.h"
+#include "urls/url_rules.h"
 
 #include <QHash>
 #include <QRegularExpression>

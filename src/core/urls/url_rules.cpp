@@ -1,7 +1,7 @@
-#include "crawl/url_rules.h"
+#include "urls/url_rules.h"
 
-#include "crawl/link_text.h"
-#include "crawl/url_authority.h"
+#include "text/text_search.h"
+#include "urls/url_authority.h"
 
 #include <QStringList>
 #include <array>

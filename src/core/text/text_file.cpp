@@ -1,4 +1,6 @@
-#include "history/text_lines.h"
+#include "text/text_file.h"
+
+#include "text/lines.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -37,51 +39,12 @@ QString decodeTextFile(const QByteArray &bytes, TextFallback fallback)
     return decodeAnsi(bytes);
 }
 
-QStringList splitTextLines(QStringView text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start).toString());
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(text.mid(start).toString());
-    return lines;
-}
-
 QStringList readTextFileLines(const QString &path, TextFallback fallback)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return splitTextLines(decodeTextFile(file.readAll(), fallback));
-}
-
-QString trimmedAtSpace(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin).toString();
-}
-
-QString asciiLower(QString text)
-{
-    for (QChar &c : text) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return text;
+    return SplitLines(decodeTextFile(file.readAll(), fallback));
 }
 
 QByteArray utf8BomCrLfText(const QStringList &lines)

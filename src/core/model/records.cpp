@@ -1,6 +1,7 @@
-#include "crawl/records.h"
+#include "model/records.h"
 
-namespace pw {
+namespace pw
+{
 
 void InternalUrlList::clear()
 {

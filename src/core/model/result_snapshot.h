@@ -1,7 +1,7 @@
 #pragma once
 
-#include "crawl/records.h"
-#include "results/result_texts.h"
+#include "model/records.h"
+#include "model/result_texts.h"
 
 #include <QString>
 #include <QStringList>
