@@ -2,18 +2,15 @@
 
 #include "cli.h"
 #include "cli_settings.h"
-#include "crawl/collector.h"
-#include "crawl/start_url.h"
 #include "crawl_args.h"
 #include "crawl_progress.h"
 #include "crawl_settings.h"
 #include "project_outputs.h"
+#include "session/crawl_session.h"
 #include "stop_signals.h"
-#include "store/project_store.h"
 #include "store/store_files.h"
 #include "text/text_search.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -67,37 +64,30 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
     if (TrimLow(args.start).isEmpty())
         return Fail(err, QStringLiteral("Please enter the URL!"));
 
-    ProjectStore store;
+    CrawlSession session;
     const bool keepFile = !args.dbFile.isEmpty();
     const QString workingFile = keepFile ? args.dbFile : DrawWorkingFileName(setup.settingsFolder);
-    if (!store.openForCrawl(keepFile ? DatabaseLocation::File : setup.databaseLocation,
-                            DefaultTemplatePath(), workingFile, &error))
+    if (!session.openForCrawl(keepFile ? DatabaseLocation::File : setup.databaseLocation,
+                              DefaultTemplatePath(), workingFile, keepFile, &error))
         return Fail(err, DatabaseOpenErrorMessage(error));
 
-    CrawlState state;
-    state.PageLimit.store(options.pageLimit);
     // From here on a signal stops the crawl instead of ending the program; a stop during the
     // probe ends the crawl at its first check.
-    StopOnSignals stopOnSignals(state.StopRequested);
-    const PageFetcher fetcher = DefaultPageFetcher(options);
-    options.startUrl =
-        ProbeStartUrl(PrepareStartUrl(args.start), fetcher, state.StopRequested).startUrl;
+    StopOnSignals stopOnSignals(session.records().state.StopRequested);
+    options.startUrl = session.ProbeStartUrl(CrawlSession::CleanStartUrl(args.start), options);
 
-    InternalUrlList urls;
-    CategoryList categories;
     CrawlProgress progress(err, args.quiet, TerminalColumns(err));
-    TCollector collector(options, state, urls, categories, store, progress);
-    collector.start();
-    while (!collector.wait(QDeadlineTimer(progress.DrawIntervalMs())))
+    session.startCrawl(options, progress);
+    while (!session.waitForCrawl(progress.DrawIntervalMs()))
         progress.Draw();
     progress.Finish();
 
     // With the audit on stdout, stdout holds nothing else.
     QTextStream &summary = args.outputs.auditFile == QLatin1String("-") ? err : out;
     summary << QStringLiteral("pages: %1 of %2 admitted, links: %3, elapsed: %4 s")
-                   .arg(collector.storedPageCount())
-                   .arg(urls.size())
-                   .arg(collector.linkRowCount())
+                   .arg(session.storedPageCount())
+                   .arg(session.records().internalUrls.size())
+                   .arg(session.linkRowCount())
                    .arg(progress.ElapsedSeconds(), 0, 'f', 1)
             << '\n';
     summary.flush();
@@ -105,15 +95,10 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
     if (args.outputs.any()) {
         const std::unique_ptr<Settings> settings =
             ReadCliSettings(args.settingsFile, args.overrides, setup.settingsFolder);
-        FoundLinkList links;
-        ProjectContext project{store,     urls,    categories,       links, state,
-                               *settings, options, options.startUrl, true};
+        ProjectContext project{session, *settings, options, options.startUrl, true};
         outputsWritten = WriteProjectOutputs(args.outputs, project, out, err);
     }
-    if (keepFile)
-        store.closeKeepingFile();
-    else
-        store.close();
+    session.close();
     if (progress.Failed())
         return Fail(err, progress.FailureMessage());
     return outputsWritten ? ExitOk : ExitFailed;

@@ -5,10 +5,9 @@
 #include "crawl_progress.h"
 #include "open_args.h"
 #include "project_outputs.h"
-#include "results/loaded_project.h"
+#include "session/crawl_session.h"
 #include "settings/settings.h"
 #include "settings/settings_folder.h"
-#include "store/project_store.h"
 #include "store/store_files.h"
 #include "translation/translation.h"
 
@@ -54,26 +53,22 @@ int RunOpenCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     const std::unique_ptr<Settings> settings =
         ReadCliSettings(args.settingsFile, args.overrides, settingsFolder);
 
-    ProjectStore store;
-    if (!store.loadProject(args.project, DrawWorkingFileName(settingsFolder), &error))
+    CrawlSession session;
+    QString readError;
+    if (!session.loadProject(args.project, DrawWorkingFileName(settingsFolder), &error, &readError))
         return fail(err, DatabaseOpenErrorMessage(error));
-
-    InternalUrlList urls;
-    CategoryList categories;
-    FoundLinkList links;
-    CrawlState state;
-    bool ok = RebuildRecordsFromProject(store, urls, categories, &error);
+    bool ok = readError.isEmpty();
     if (!ok)
-        fail(err, StatementErrorMessage(error));
+        fail(err, StatementErrorMessage(readError));
 
-    ProjectContext project{store, urls, categories, links, state, *settings, {}, {}, false};
+    ProjectContext project{session, *settings, {}, {}, false};
     FillCrawlOptions(*settings, &project.probeOptions);
-    project.startUrl = urls.at(0).FPage;
+    project.startUrl = session.records().internalUrls.at(0).FPage;
     SummaryValues summary;
     ok = WriteProjectOutputs(args.outputs, project, out, err, &summary) && ok;
     if (args.outputs.auditFile != QLatin1String("-"))
         writeSummary(summary, out);
-    store.close();
+    session.close();
     return ok ? ExitOk : ExitFailed;
 }
 

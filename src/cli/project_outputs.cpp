@@ -3,14 +3,11 @@
 #include "audit/audit_rules.h"
 #include "crawl_progress.h"
 #include "export/export_file.h"
-#include "export/store_export_lookup.h"
 #include "pdf_report.h"
 #include "report_settings.h"
-#include "results/result_refresh.h"
+#include "session/crawl_session.h"
 #include "settings/settings.h"
 #include "status_check_progress.h"
-#include "statuscheck/response_code_checker.h"
-#include "statuscheck/status_probe.h"
 #include "translation/translation.h"
 
 #include <QGuiApplication>
@@ -28,29 +25,18 @@ void say(QTextStream &err, const QString &message)
     err.flush();
 }
 
-bool checkStatusCodes(ProjectContext &project, RefreshOutcome &outcome, QTextStream &err)
+bool checkStatusCodes(ProjectContext &project, QTextStream &err)
 {
-    StatusCheckProgress progress(project.links, err);
-    TResponseCodeChecker checker(project.links, project.state,
-                                 ChosenStackProbe(project.probeOptions), progress);
-    checker.start();
-    checker.wait();
-    // The exports read the statuses from the snapshot.
-    outcome.results.foundLinks = project.links.snapshot();
+    CrawlSession &session = project.session;
+    StatusCheckProgress progress(session.records().foundLinks, err);
+    session.startStatusCheck(project.probeOptions, progress);
+    session.waitForStatusCheck();
+    // The exports read the statuses from the refresh.
+    session.takeStatuses();
     if (progress.failure().isEmpty())
         return true;
     say(err, QStringLiteral("status check ended by an error: ") + progress.failure());
     return false;
-}
-
-// The audit pane's lines: the messages, or after a completed crawl without findings the text
-// completion puts there.
-QStringList auditPaneLines(const RefreshOutcome &outcome, bool crawlCompleted)
-{
-    QStringList lines = AuditLineTexts(outcome.audit);
-    if (lines.isEmpty() && crawlCompleted)
-        lines << TranslateText(NoIssuesText());
-    return lines;
 }
 
 bool writeAudit(const QString &target, const QStringList &lines, QTextStream &out, QTextStream &err)
@@ -71,14 +57,13 @@ bool writeAudit(const QString &target, const QStringList &lines, QTextStream &ou
 }
 
 bool writeExports(const std::vector<ExportTarget> &targets, ProjectContext &project,
-                  const ResultSnapshot &results, QTextStream &err)
+                  QTextStream &err)
 {
     bool ok = true;
-    StoreExportLookup lookup(project.store);
     const QChar separator = ListSeparatorFor(QLocale());
     for (const ExportTarget &target : targets) {
         const ExportOutcome outcome =
-            BuildExport(target.request, target.fileName, results, lookup, separator);
+            project.session.buildExport(target.request, target.fileName, separator);
         for (const QString &message : outcome.errors)
             say(err, message);
         ok = ok && outcome.errors.isEmpty();
@@ -99,13 +84,14 @@ bool writeExports(const std::vector<ExportTarget> &targets, ProjectContext &proj
 }
 
 bool writeReport(const QString &fileName, const ProjectContext &project,
-                 const RefreshOutcome &outcome, const QStringList &auditLines, QTextStream &err)
+                 const QStringList &auditLines, QTextStream &err)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         say(err, QStringLiteral("the PDF report needs the program's GUI application object"));
         return false;
     }
-    ReportData data = ReportDataFrom(project.startUrl, outcome.results, auditLines);
+    ReportData data =
+        ReportDataFrom(project.startUrl, project.session.lastRefresh().results, auditLines);
     for (SummaryRow &row : data.summary)
         row.key = TranslateText(row.key);
     data.auditHeading = TranslateText(QStringLiteral("SEO Audit"));
@@ -123,9 +109,7 @@ bool writeReport(const QString &fileName, const ProjectContext &project,
 bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, QTextStream &out,
                          QTextStream &err, SummaryValues *summary)
 {
-    RefreshOutcome outcome =
-        RefreshResults(project.store, {project.urls, project.links, project.categories},
-                       QLocale().decimalPoint().front());
+    const RefreshOutcome &outcome = project.session.refresh(QLocale().decimalPoint().front());
     bool ok = outcome.results.errors.isEmpty();
     for (const QString &message : outcome.results.errors)
         say(err, message);
@@ -133,14 +117,15 @@ bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, 
         *summary = outcome.results.summary;
 
     if (options.checkStatus)
-        ok = checkStatusCodes(project, outcome, err) && ok;
-    const QStringList auditLines = auditPaneLines(outcome, project.crawlCompleted);
+        ok = checkStatusCodes(project, err) && ok;
+    const QStringList auditLines =
+        project.session.auditLines(project.crawlCompleted, TranslateText(NoIssuesText()));
     if (!options.auditFile.isEmpty())
         ok = writeAudit(options.auditFile, auditLines, out, err) && ok;
     if (!options.exports.empty())
-        ok = writeExports(options.exports, project, outcome.results, err) && ok;
+        ok = writeExports(options.exports, project, err) && ok;
     if (!options.reportFile.isEmpty())
-        ok = writeReport(options.reportFile, project, outcome, auditLines, err) && ok;
+        ok = writeReport(options.reportFile, project, auditLines, err) && ok;
     return ok;
 }
 

@@ -11,21 +11,17 @@
 
 namespace pw
 {
-class ProjectStore;
+class CrawlSession;
 class Settings;
 } // namespace pw
 
 namespace pw::cli
 {
 
-// A project ready for its outputs: the store, the record lists, and what the outputs read
-// besides. Everything belongs to the caller.
+// A project ready for its outputs: its session, and what the outputs read besides. Everything
+// belongs to the caller.
 struct ProjectContext {
-    ProjectStore &store;
-    InternalUrlList &urls;
-    CategoryList &categories;
-    FoundLinkList &links;
-    CrawlState &state;
+    CrawlSession &session;
     const Settings &settings;
     CrawlOptions probeOptions; // stack, time-outs, agent and TLS of the status probes
     QString startUrl;          // the report's first line: what the URL box would show

@@ -57,7 +57,7 @@ void CrawlWriter::queuePage(const QString &url, qint32 depth)
         m_onError(error, false); // the entry stays and is still fetched
 }
 
-void CrawlWriter::addLink(const LinkRow &row)
+void CrawlWriter::addLink(const LinkRecord &row)
 {
     m_links.add({row.pageUrl, row.link, row.followType, row.typeWord, row.anchor});
 }

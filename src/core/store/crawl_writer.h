@@ -14,7 +14,7 @@ namespace pw
 class ProjectStore;
 
 // One LINKS row as the crawl records it.
-struct LinkRow {
+struct LinkRecord {
     QString pageUrl;
     QString link;
     QString followType;
@@ -47,7 +47,7 @@ class CrawlWriter
     // The PAGES row of a newly admitted URL (URL, depth), in a transaction of its own.
     void queuePage(const QString &url, qint32 depth);
     // A link row of the current page, written at endPage.
-    void addLink(const LinkRow &row);
+    void addLink(const LinkRecord &row);
     // A fetched page: its PAGES row (updated when admission queued it, inserted otherwise), then
     // one TAGS row per non-empty H1 to H4 line.
     void storePage(const QString &url, const PageFields &fields, const QString &wordCountText,

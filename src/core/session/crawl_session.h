@@ -1,0 +1,120 @@
+#pragma once
+
+#include "crawl/crawl_observer.h"
+#include "crawl/page_loader.h"
+#include "export/export_file.h"
+#include "export/export_kind.h"
+#include "model/records.h"
+#include "results/result_refresh.h"
+#include "statuscheck/status_check_observer.h"
+#include "store/project_store.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace pw
+{
+
+class TCollector;
+class TResponseCodeChecker;
+
+// The record lists and run state of one project, shared by the crawler, the refresh, the status
+// checker and the views.
+struct CrawlRecords {
+    InternalUrlList internalUrls;
+    FoundLinkList foundLinks;
+    CategoryList categories;
+    CrawlState state;
+    // The options that menus change during a crawl; each crawl's options share them.
+    std::shared_ptr<CrawlLiveFlags> live = std::make_shared<CrawlLiveFlags>();
+};
+
+// One project and everything done with it, for both front ends: the project store, the record
+// lists, the crawl (typed URL -> clean-up -> redirect probe -> crawler thread), stop, project
+// load and save, the refresh with its audit, the status check and the exports. The front ends
+// drive this and show what it reports (through the crawl and status-check observers) and what
+// the last refresh holds; the exports and the report read that refresh, never the views.
+//
+// Calls come from one thread (the window's, or the command's); the crawler and the checker run
+// on threads of their own and report through their observers.
+class CrawlSession
+{
+  public:
+    CrawlSession();
+    // Stops the crawler and the checker, waits for them, and closes the store (deleting its
+    // working file unless it is the project itself).
+    ~CrawlSession();
+    CrawlSession(const CrawlSession &) = delete;
+    CrawlSession &operator=(const CrawlSession &) = delete;
+
+    ProjectStore &store() { return m_store; }
+    CrawlRecords &records() { return m_records; }
+    const CrawlRecords &records() const { return m_records; }
+
+    // ---- crawl
+    // Opens the store for a new crawl (memory, or a copy of the template in workingFile) and
+    // empties the records; keepFile makes workingFile the project itself, kept when closed.
+    bool openForCrawl(DatabaseLocation location, const QString &templatePath,
+                      const QString &workingFile, bool keepFile, QString *error);
+    // Start's clean-up of the typed URL (trimmed, scheme added or written small).
+    static QString CleanStartUrl(const QString &typed);
+    // Fetches the start URL once to follow a redirect, as the crawl will start from there.
+    // Blocks for as long as the time-outs allow; a stop ends it.
+    QString ProbeStartUrl(const QString &url, const CrawlOptions &options);
+    // Starts the crawler on its own thread from options.startUrl; the page limit and the live
+    // flags come with the options. fetcher, when given, replaces the pages' fetch.
+    void startCrawl(CrawlOptions options, CrawlObserver &observer, PageFetcher fetcher = {});
+    // Waits up to ms for the crawler to end (ms < 0: as long as it takes); true when it has.
+    bool waitForCrawl(int ms = -1);
+    bool crawlRunning() const;
+    // Asks the crawler and the status check to stop; they end at their next check.
+    void stop();
+    // Pages fetched and stored, and LINKS rows written, by the last crawl.
+    qint64 storedPageCount() const;
+    qint64 linkRowCount() const;
+    const CrawlOptions &crawlOptions() const { return m_options; }
+
+    // ---- project
+    // Copies the project file to workingFile, opens it and rebuilds the page and category
+    // lists from it. False when the project cannot be opened, with *openError; a failed read
+    // of its pages leaves the lists with what was read and says why in *readError.
+    bool loadProject(const QString &projectFile, const QString &workingFile, QString *openError,
+                     QString *readError);
+    bool saveProjectAs(const QString &target, QString *error);
+    // Closes the store: the working file is deleted unless it is the project itself.
+    void close();
+
+    // ---- results
+    // One refresh of the grouped lists, the summary and the audit; kept as the last refresh.
+    const RefreshOutcome &refresh(QChar decimalSeparator);
+    const RefreshOutcome &lastRefresh() const { return m_lastRefresh; }
+    // The audit pane's lines of the last refresh: its messages, or after a completed crawl
+    // without findings the text completion shows there (noIssuesText, translated by the caller).
+    QStringList auditLines(bool crawlCompleted, const QString &noIssuesText) const;
+
+    // ---- status check
+    // Probes every link target of the last refresh that has no status yet, on its own thread,
+    // with the stack, time-outs, agent and TLS rule of options. False while one runs.
+    bool startStatusCheck(const CrawlOptions &options, StatusCheckObserver &observer);
+    void waitForStatusCheck();
+    bool statusCheckRunning() const;
+    // Takes the statuses found so far into the last refresh, for the exports.
+    void takeStatuses();
+
+    // ---- exports
+    // The bytes of one export from the last refresh (and the store for backlinks).
+    ExportOutcome buildExport(const ExportRequest &request, const QString &fileName,
+                              QChar listSeparator);
+
+  private:
+    ProjectStore m_store;
+    CrawlRecords m_records;
+    CrawlOptions m_options;
+    bool m_keepFile = false;
+    std::unique_ptr<TCollector> m_collector;
+    std::unique_ptr<TResponseCodeChecker> m_checker;
+    RefreshOutcome m_lastRefresh;
+};
+
+} // namespace pw
