@@ -2,10 +2,10 @@
 
 #include "cli.h"
 #include "cli_settings.h"
+#include "command_line.h"
 #include "crawl/collector.h"
 #include "crawl/link_text.h"
 #include "crawl/start_url.h"
-#include "crawl_args.h"
 #include "crawl_progress.h"
 #include "crawl_settings.h"
 #include "project_outputs.h"
@@ -47,15 +47,15 @@ int Fail(QTextStream &err, const QString &message)
 
 int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    CrawlArgs args;
+    CommandArgs args;
     QString error;
-    if (!ParseCrawlArgs(words, &args, &error)) {
-        err << "pagewarden-cli crawl: " << error << '\n' << CrawlUsage();
+    if (!ParseCommandLine(Command::Crawl, words, &args, &error)) {
+        err << "pagewarden-cli crawl: " << error << '\n' << CommandUsage(Command::Crawl);
         err.flush();
         return ExitUsage;
     }
     if (args.help) {
-        out << CrawlHelp();
+        out << CommandHelp(Command::Crawl);
         out.flush();
         return ExitOk;
     }
@@ -64,7 +64,7 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
     if (!LoadCrawlSetup(args, &setup, &error))
         return Fail(err, error);
     CrawlOptions &options = setup.options;
-    if (TrimLow(args.start).isEmpty())
+    if (TrimLow(args.operand).isEmpty())
         return Fail(err, QStringLiteral("Please enter the URL!"));
 
     ProjectStore store;
@@ -81,7 +81,7 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
     StopOnSignals stopOnSignals(state.StopRequested);
     const PageFetcher fetcher = DefaultPageFetcher(options);
     options.startUrl =
-        ProbeStartUrl(PrepareStartUrl(args.start), fetcher, state.StopRequested).startUrl;
+        ProbeStartUrl(PrepareStartUrl(args.operand), fetcher, state.StopRequested).startUrl;
 
     InternalUrlList urls;
     CategoryList categories;

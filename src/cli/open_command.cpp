@@ -2,8 +2,8 @@
 
 #include "cli.h"
 #include "cli_settings.h"
+#include "command_line.h"
 #include "crawl_progress.h"
-#include "open_args.h"
 #include "project_outputs.h"
 #include "results/loaded_project.h"
 #include "settings/settings.h"
@@ -37,15 +37,15 @@ void writeSummary(const SummaryValues &values, QTextStream &out)
 
 int RunOpenCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    OpenArgs args;
+    CommandArgs args;
     QString error;
-    if (!ParseOpenArgs(words, &args, &error)) {
-        err << "pagewarden-cli open: " << error << '\n' << OpenUsage();
+    if (!ParseCommandLine(Command::Open, words, &args, &error)) {
+        err << "pagewarden-cli open: " << error << '\n' << CommandUsage(Command::Open);
         err.flush();
         return ExitUsage;
     }
     if (args.help) {
-        out << OpenHelp();
+        out << CommandHelp(Command::Open);
         out.flush();
         return ExitOk;
     }
@@ -55,7 +55,7 @@ int RunOpenCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         ReadCliSettings(args.settingsFile, args.overrides, settingsFolder);
 
     ProjectStore store;
-    if (!store.loadProject(args.project, DrawWorkingFileName(settingsFolder), &error))
+    if (!store.loadProject(args.operand, DrawWorkingFileName(settingsFolder), &error))
         return fail(err, DatabaseOpenErrorMessage(error));
 
     InternalUrlList urls;
