@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "command_line.h"
 #include "crawl_command.h"
 #include "open_command.h"
 #include "version.h"
@@ -7,34 +8,17 @@
 namespace pw::cli
 {
 
-namespace
-{
-
-const char *const kUsage =
-    "usage: pagewarden-cli crawl START [--settings FILE] [--set KEY=VALUE]... "
-    "[--db FILE] [--quiet]\n"
-    "         [--check-status] [--audit FILE] [--export KIND=FILE]... [--report FILE]\n"
-    "       pagewarden-cli open PROJECT.db [--settings FILE] [--set KEY=VALUE]...\n"
-    "         [--audit FILE] [--export KIND=FILE]... [--report FILE]\n"
-    "       pagewarden-cli --help | --version\n";
-
-} // namespace
-
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.isEmpty()) {
-        err << kUsage;
+        err << ProgramUsage();
         err.flush();
         return ExitUsage;
     }
     const QString &command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
-        out << kUsage << "\nCommands:\n"
-            << "  crawl    crawl a website into a project database "
-               "(pagewarden-cli crawl --help)\n"
-            << "  open     audit and export a saved project without crawling "
-               "(pagewarden-cli open --help)\n";
+        out << ProgramHelp();
         out.flush();
         return ExitOk;
     }
@@ -47,7 +31,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return RunCrawlCommand(args.mid(1), out, err);
     if (command == QLatin1String("open"))
         return RunOpenCommand(args.mid(1), out, err);
-    err << "pagewarden-cli: unknown command \"" << command << "\"\n" << kUsage;
+    err << "pagewarden-cli: unknown command \"" << command << "\"\n" << ProgramUsage();
     err.flush();
     return ExitUsage;
 }

@@ -2,7 +2,7 @@
 
 #include "cli.h"
 #include "cli_settings.h"
-#include "crawl_args.h"
+#include "command_line.h"
 #include "crawl_progress.h"
 #include "crawl_settings.h"
 #include "project_outputs.h"
@@ -44,15 +44,15 @@ int Fail(QTextStream &err, const QString &message)
 
 int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    CrawlArgs args;
+    CommandArgs args;
     QString error;
-    if (!ParseCrawlArgs(words, &args, &error)) {
-        err << "pagewarden-cli crawl: " << error << '\n' << CrawlUsage();
+    if (!ParseCommandLine(Command::Crawl, words, &args, &error)) {
+        err << "pagewarden-cli crawl: " << error << '\n' << CommandUsage(Command::Crawl);
         err.flush();
         return ExitUsage;
     }
     if (args.help) {
-        out << CrawlHelp();
+        out << CommandHelp(Command::Crawl);
         out.flush();
         return ExitOk;
     }
@@ -61,7 +61,7 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
     if (!LoadCrawlSetup(args, &setup, &error))
         return Fail(err, error);
     CrawlOptions &options = setup.options;
-    if (TrimLow(args.start).isEmpty())
+    if (TrimLow(args.operand).isEmpty())
         return Fail(err, QStringLiteral("Please enter the URL!"));
 
     CrawlSession session;
@@ -74,7 +74,7 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
     // From here on a signal stops the crawl instead of ending the program; a stop during the
     // probe ends the crawl at its first check.
     StopOnSignals stopOnSignals(session.records().state.StopRequested);
-    options.startUrl = session.ProbeStartUrl(CrawlSession::CleanStartUrl(args.start), options);
+    options.startUrl = session.ProbeStartUrl(CrawlSession::CleanStartUrl(args.operand), options);
 
     CrawlProgress progress(err, args.quiet, TerminalColumns(err));
     session.startCrawl(options, progress);

@@ -8,7 +8,7 @@
 namespace pw::cli
 {
 
-bool LoadCrawlSetup(const CrawlArgs &args, CrawlSetup *setup, QString *)
+bool LoadCrawlSetup(const CommandArgs &args, CrawlSetup *setup, QString *)
 {
     setup->settingsFolder = ChooseSettingsFolder();
     const QString path = args.settingsFile.isEmpty()

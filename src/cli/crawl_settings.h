@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl_args.h"
+#include "command_line.h"
 #include "model/records.h"
 #include "store/project_store.h"
 
@@ -19,6 +19,6 @@ struct CrawlSetup {
 
 // Reads the settings file that the arguments name (or the settings folder's), applies the --set
 // overrides and fills the setup. Nothing is written.
-bool LoadCrawlSetup(const CrawlArgs &args, CrawlSetup *setup, QString *error);
+bool LoadCrawlSetup(const CommandArgs &args, CrawlSetup *setup, QString *error);
 
 } // namespace pw::cli

@@ -2,8 +2,8 @@
 
 #include "cli.h"
 #include "cli_settings.h"
+#include "command_line.h"
 #include "crawl_progress.h"
-#include "open_args.h"
 #include "project_outputs.h"
 #include "session/crawl_session.h"
 #include "settings/settings.h"
@@ -36,15 +36,15 @@ void writeSummary(const SummaryValues &values, QTextStream &out)
 
 int RunOpenCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    OpenArgs args;
+    CommandArgs args;
     QString error;
-    if (!ParseOpenArgs(words, &args, &error)) {
-        err << "pagewarden-cli open: " << error << '\n' << OpenUsage();
+    if (!ParseCommandLine(Command::Open, words, &args, &error)) {
+        err << "pagewarden-cli open: " << error << '\n' << CommandUsage(Command::Open);
         err.flush();
         return ExitUsage;
     }
     if (args.help) {
-        out << OpenHelp();
+        out << CommandHelp(Command::Open);
         out.flush();
         return ExitOk;
     }
@@ -55,7 +55,7 @@ int RunOpenCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 
     CrawlSession session;
     QString readError;
-    if (!session.loadProject(args.project, DrawWorkingFileName(settingsFolder), &error, &readError))
+    if (!session.loadProject(args.operand, DrawWorkingFileName(settingsFolder), &error, &readError))
         return fail(err, DatabaseOpenErrorMessage(error));
     bool ok = readError.isEmpty();
     if (!ok)

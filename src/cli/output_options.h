@@ -3,7 +3,6 @@
 #include "export/export_kind.h"
 
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 namespace pw::cli
@@ -28,17 +27,5 @@ struct OutputOptions {
         return checkStatus || !auditFile.isEmpty() || !exports.empty() || !reportFile.isEmpty();
     }
 };
-
-enum class OptionTaken { No, Yes, Error };
-
-// Takes the output option at words[*i] ("--audit FILE" or "--audit=FILE", "--export KIND=FILE",
-// "--report FILE", and "--check-status" when allowed), advancing *i past a separate value.
-// Returns No for any other word, Error with *error for a malformed one.
-OptionTaken TakeOutputOption(const QStringList &words, qsizetype *i, bool allowCheckStatus,
-                             OutputOptions *options, QString *error);
-
-// The usage fragment and help text of the output options.
-QString OutputOptionsUsage(bool withCheckStatus);
-QString OutputOptionsHelp(bool withCheckStatus);
 
 } // namespace pw::cli

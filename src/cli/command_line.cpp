@@ -1,0 +1,442 @@
+#include "command_line.h"
+
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace pw::cli
+{
+
+namespace
+{
+
+// Help and usage lines stay within this many columns.
+constexpr qsizetype kWidth = 96;
+// Where an option's help text starts, and where a wrapped usage line goes on.
+constexpr qsizetype kHelpColumn = 19;
+const QString kUsageIndent(9, u' ');
+
+constexpr unsigned bit(Command command)
+{
+    return 1u << unsigned(command);
+}
+constexpr unsigned kCrawl = bit(Command::Crawl);
+constexpr unsigned kBoth = bit(Command::Crawl) | bit(Command::Open);
+
+// Where an option's value goes.
+enum class Field {
+    SettingsFile,
+    Overrides,
+    DbFile,
+    Quiet,
+    CheckStatus,
+    AuditFile,
+    Exports,
+    ReportFile,
+    Help,
+};
+
+struct OptionSpec {
+    const char *name;      // "--db"
+    const char *shortName; // "-q", or "" when there is none
+    const char *valueName; // "FILE"; "" for a switch
+    bool repeatable;       // every value is kept, in order; otherwise the last one counts
+    unsigned commands;     // bits of the commands that take it
+    Field field;
+    const char *help; // lines of at most kWidth - kHelpColumn columns
+};
+
+// Every option of both commands, in the order of the usage and the help.
+const OptionSpec kOptions[] = {
+    {"--settings", "", "FILE", false, kBoth, Field::SettingsFile,
+     "read the settings from FILE (section [Settings]) instead of settings.ini in\n"
+     "the settings folder; a missing or empty FILE means every default."},
+    {"--set", "", "KEY=VALUE", true, kBoth, Field::Overrides,
+     "override one key of section [Settings] for this run; repeatable. The keys,\n"
+     "values and read rules are those of the settings file:"},
+    {"--db", "", "FILE", false, kCrawl, Field::DbFile,
+     "keep the project in FILE: a fresh copy of the template, replacing FILE,\n"
+     "that the desktop program loads. Without --db the DatabaseLocation setting\n"
+     "applies (a working file in the settings folder, or memory) and nothing is\n"
+     "kept after exit."},
+    {"--quiet", "-q", "", false, kCrawl, Field::Quiet, "no progress on stderr."},
+    {"--check-status", "", "", false, kCrawl, Field::CheckStatus,
+     "after the crawl, request every link target once and record its status\n"
+     "code (for the \"links\" export), with progress on stderr."},
+    {"--audit", "", "FILE", false, kBoth, Field::AuditFile,
+     "write the audit messages, one per line (UTF-8, CR LF), as the audit pane's\n"
+     "\"Copy All\" copies them; \"-\" writes them to stdout."},
+    {"--export", "", "KIND=FILE", true, kBoth, Field::Exports,
+     "write one export, exactly as the desktop program writes a file of that\n"
+     "name: the extension chooses the form (.csv, .txt; .xml or .html for the\n"
+     "sitemap), and a name the export writes nothing for is skipped with a note\n"
+     "on stderr. Repeatable. KIND is one of sitemap, internal-urls, links,\n"
+     "backlinks:LINK (the pages that link to LINK), titles, descriptions,\n"
+     "anchors, h1, h2, h3, h4, categories, titles-with-urls,\n"
+     "descriptions-with-urls."},
+    {"--report", "", "FILE", false, kBoth, Field::ReportFile,
+     "write the PDF report with the audit and anchors sections; header, footer\n"
+     "and font come from the settings keys ReportHeader, ReportFooter and\n"
+     "ReportFont* (--set ReportHeader=... works)."},
+    {"--help", "-h", "", false, kBoth, Field::Help, "this text."},
+};
+
+struct CommandSpec {
+    Command command;
+    const char *name;
+    const char *operand;      // as messages name it
+    const char *operandUsage; // as the usage shows it
+    // An empty START is the crawl's to answer, as the window answers an empty URL box; an empty
+    // PROJECT names no file, so it is as good as none.
+    bool emptyOperandCounts;
+    const char *summary; // its line in the program's help
+    const char *operandHelp;
+    const char *intro; // the help before the list of the operand and the options
+    const char *outro; // and after it
+};
+
+const CommandSpec kCommands[] = {
+    {Command::Crawl, "crawl", "START", "START", true, "crawl a website into a project database",
+     "a URL or the path of a local HTML file. It is trimmed, an http:// or\n"
+     "https:// scheme is lower-cased, \"http://\" is put in front when the text is\n"
+     "no local file and does not begin with \"http\", and the URL is fetched once:\n"
+     "when that fetch is redirected, the crawl starts at the redirect target.",
+     R"(Crawls one website breadth first from START and stores every page, link and heading in a
+project database.
+)",
+     R"(While it runs, progress goes to stderr: on a terminal one line redrawn in place (admitted URLs,
+position / total, elapsed seconds, the current URL), otherwise a line every few seconds. At the
+end one summary line goes to stdout: pages, links and elapsed time.
+
+Ctrl-C (SIGINT) or SIGTERM stops the crawl the way STOP does: the page being fetched is dropped,
+the crawl completes and everything collected so far is stored. A second signal ends the program
+at once. The settings file and the URL history are never written.
+
+After the crawl the results are refreshed once, as on completion in the desktop program, and
+the outputs asked for are written in this order: the status check, the audit, the exports, the
+report. A signal during the status check stops it between two targets.
+
+Exit status: 0 the crawl completed (also after a stop) and every output was written; 1 it
+could not start, ended by an error, or an output failed (the message goes to stderr); 2 usage
+error.
+
+Example:
+  pagewarden-cli crawl https://www.example.com --set PageLimit=500 --db example.db
+)"},
+    {Command::Open, "open", "PROJECT", "PROJECT.db", false,
+     "audit and export a saved project without crawling",
+     "a project saved by the desktop program or by \"crawl --db\".",
+     R"(Opens a saved project the way the desktop program loads one, without crawling: the file is
+copied to a working file (the project file itself is never opened for writing), the page list
+is rebuilt from its PAGES table and the categories from those URLs, and the results are
+refreshed once. Then the outputs asked for are written. Without --audit -, the eight summary
+values ("Internal URLs: 120", ...) go to stdout. Of the --set keys only the report's matter.
+)",
+     R"(Exit status: 0 everything asked for was written; 1 the project could not be opened, a store
+query failed or a file could not be written (each said on stderr); 2 usage error.
+
+Example:
+  pagewarden-cli open example.db --audit - --export links=links.csv --report report.pdf
+)"},
+};
+
+// What each --set key does, by the read rule of the settings. The keys themselves, and their
+// order, are the settings' own list: a key missing here is still listed and accepted.
+const std::pair<const char *, const char *> kKeyNotes[] = {
+    {"PageLimit", "internal URL limit (default 100)"},
+    {"Domain", "Subdomain keeps to the start host; anything else keeps\nto its domain"},
+    {"RemoveAnchors", "on unless 0"},
+    {"RemoveQueryString", "off unless 1"},
+    {"IgnoreExtensions", "extensions separated by blanks"},
+    {"IgnoreURLs", "wildcard masks, lines joined by #13#10"},
+    {"FollowRedirects", "on unless OFF"},
+    {"StripHtmlMarkup", "on unless OFF"},
+    {"DisplayWordCount", "on unless OFF"},
+    {"OpenSSL", "3 for the second HTTP stack, else the first"},
+    {"ConnectionTimeout", "milliseconds (default 10000)"},
+    {"ResponseTimeout", "milliseconds (default 10000)"},
+    {"Agent", "the user-agent string"},
+    {"VerifyCertificates", "on unless OFF"},
+    {"DatabaseLocation", "Memory, else File"},
+    {"ReportHeader", "the report's header (default Brenlow Pagewarden)"},
+    {"ReportFooter", "the report's footer (default the maker's web address)"},
+    {"ReportFontName", "the report's font (default Consolas, or an installed\nstand-in)"},
+    {"ReportFontSize", "points (default 10)"},
+    {"ReportFontColor", "decimal 00BBGGRR, or FF0000nn for system colour nn"},
+    {"ReportFontCharSet", "kept in the file only; the report's fonts pick glyphs"},
+    {"ReportFontStyle", "sum of 1 bold, 2 italic, 4 underline, 8 strike-out"},
+};
+
+const CommandSpec &commandSpec(Command command)
+{
+    return *std::find_if(std::begin(kCommands), std::end(kCommands),
+                         [&](const CommandSpec &spec) { return spec.command == command; });
+}
+
+bool takes(const OptionSpec &option, Command command)
+{
+    return (option.commands & bit(command)) != 0;
+}
+
+bool isSwitch(const OptionSpec &option)
+{
+    return *option.valueName == '\0';
+}
+
+const OptionSpec *findOption(Command command, const QString &name)
+{
+    for (const OptionSpec &option : kOptions) {
+        if (takes(option, command) &&
+            (name == QLatin1String(option.name) ||
+             (*option.shortName && name == QLatin1String(option.shortName))))
+            return &option;
+    }
+    return nullptr;
+}
+
+// "KEY=VALUE", the key in any case as INI keys are read; appends the key as the settings file
+// spells it.
+bool parseSettingOverride(const QString &text, std::vector<std::pair<QString, QString>> *overrides,
+                          QString *error)
+{
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0) {
+        *error = QStringLiteral("--set needs KEY=VALUE, got \"%1\"").arg(text);
+        return false;
+    }
+    const QString key = text.left(eq).trimmed();
+    for (const QString &known : Settings::overridableKeys()) {
+        if (known.compare(key, Qt::CaseInsensitive) == 0) {
+            overrides->emplace_back(known, text.mid(eq + 1));
+            return true;
+        }
+    }
+    *error = QStringLiteral("unknown settings key \"%1\" (allowed: %2)")
+                 .arg(key, Settings::overridableKeys().join(QStringLiteral(", ")));
+    return false;
+}
+
+bool parseExport(const QString &value, std::vector<ExportTarget> *exports, QString *error)
+{
+    // The kind never holds "=" except in a backlinks link, so the file name follows the last "=".
+    const qsizetype eq = value.lastIndexOf(QLatin1Char('='));
+    if (eq <= 0 || eq == value.size() - 1) {
+        *error = QStringLiteral("--export needs KIND=FILE, got \"%1\"").arg(value);
+        return false;
+    }
+    const QString kind = value.left(eq);
+    const std::optional<ExportRequest> request = ParseExportKind(kind);
+    if (!request) {
+        *error = QStringLiteral("unknown export kind \"%1\" (allowed: sitemap, internal-urls, "
+                                "links, backlinks:LINK, titles, descriptions, anchors, h1, h2, "
+                                "h3, h4, categories, titles-with-urls, descriptions-with-urls)")
+                     .arg(kind);
+        return false;
+    }
+    exports->push_back({*request, kind, value.mid(eq + 1)});
+    return true;
+}
+
+bool takeFileName(const OptionSpec &option, const QString &value, QString *target, QString *error)
+{
+    if (value.isEmpty()) {
+        *error = QStringLiteral("%1 needs a file name").arg(QLatin1String(option.name));
+        return false;
+    }
+    *target = value;
+    return true;
+}
+
+bool apply(const OptionSpec &option, const QString &value, CommandArgs *args, QString *error)
+{
+    switch (option.field) {
+    case Field::SettingsFile:
+        return takeFileName(option, value, &args->settingsFile, error);
+    case Field::Overrides:
+        return parseSettingOverride(value, &args->overrides, error);
+    case Field::DbFile:
+        return takeFileName(option, value, &args->dbFile, error);
+    case Field::Quiet:
+        args->quiet = true;
+        return true;
+    case Field::CheckStatus:
+        args->outputs.checkStatus = true;
+        return true;
+    case Field::AuditFile:
+        return takeFileName(option, value, &args->outputs.auditFile, error);
+    case Field::Exports:
+        return parseExport(value, &args->outputs.exports, error);
+    case Field::ReportFile:
+        return takeFileName(option, value, &args->outputs.reportFile, error);
+    case Field::Help:
+        args->help = true;
+        return true;
+    }
+    return false;
+}
+
+// "pagewarden-cli crawl START [--settings FILE] ...", wrapped; lead goes before the first line.
+QString usageOf(const CommandSpec &spec, const QString &lead)
+{
+    QString text = lead + QStringLiteral("pagewarden-cli %1 %2")
+                              .arg(QLatin1String(spec.name), QLatin1String(spec.operandUsage));
+    qsizetype lineStart = 0;
+    for (const OptionSpec &option : kOptions) {
+        // -h and --help are said once, in the help itself.
+        if (!takes(option, spec.command) || option.field == Field::Help)
+            continue;
+        QString word = QLatin1Char('[') + QLatin1String(option.name);
+        if (!isSwitch(option))
+            word += QLatin1Char(' ') + QLatin1String(option.valueName);
+        word += QLatin1Char(']');
+        if (option.repeatable)
+            word += QLatin1String("...");
+        if (text.size() - lineStart + 1 + word.size() > kWidth) {
+            text += QLatin1Char('\n');
+            lineStart = text.size();
+            text += kUsageIndent + word;
+        } else {
+            text += QLatin1Char(' ') + word;
+        }
+    }
+    return text + QLatin1Char('\n');
+}
+
+// label in the first column, then the lines of text, all starting at column `at`.
+QString column(const QString &label, const char *text, qsizetype at)
+{
+    QString result = label;
+    if (label.size() + 2 > at)
+        result += QLatin1Char('\n') + QString(at, u' ');
+    else
+        result = result.leftJustified(at);
+    result +=
+        QString::fromUtf8(text).replace(QLatin1Char('\n'), QLatin1Char('\n') + QString(at, u' '));
+    return result + QLatin1Char('\n');
+}
+
+// The overridable keys, each with its note.
+QString settingKeyList()
+{
+    const qsizetype indent = kHelpColumn + 2;
+    QString text;
+    for (const QString &key : Settings::overridableKeys()) {
+        const auto note = std::find_if(std::begin(kKeyNotes), std::end(kKeyNotes),
+                                       [&](const auto &entry) { return key == entry.first; });
+        const QString label = QString(indent, u' ') + key;
+        text += note == std::end(kKeyNotes) ? label + QLatin1Char('\n')
+                                            : column(label, note->second, indent + 20);
+    }
+    return text;
+}
+
+QString optionLabel(const OptionSpec &option)
+{
+    QString label = QStringLiteral("  ");
+    if (*option.shortName)
+        label += QLatin1String(option.shortName) + QLatin1String(", ");
+    label += QLatin1String(option.name);
+    if (!isSwitch(option))
+        label += QLatin1Char(' ') + QLatin1String(option.valueName);
+    return label;
+}
+
+} // namespace
+
+bool ParseCommandLine(Command command, const QStringList &words, CommandArgs *args, QString *error)
+{
+    const CommandSpec &spec = commandSpec(command);
+    bool haveOperand = false;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words[i];
+        if (!optionsEnded && word == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        // The operand: any word after "--", a lone "-", and every word without a leading "-".
+        if (optionsEnded || !word.startsWith(QLatin1Char('-')) || word == QLatin1String("-")) {
+            if (haveOperand) {
+                *error = QStringLiteral("more than one %1 given: \"%2\"")
+                             .arg(QLatin1String(spec.operand), word);
+                return false;
+            }
+            args->operand = word;
+            haveOperand = spec.emptyOperandCounts || !word.isEmpty();
+            continue;
+        }
+        // "--name=value" or "--name value"; a switch takes no value either way.
+        const qsizetype eq = word.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? word : word.left(eq);
+        const OptionSpec *option = findOption(command, name);
+        if (!option) {
+            *error = QStringLiteral("unknown option \"%1\"").arg(word);
+            return false;
+        }
+        QString value;
+        if (isSwitch(*option)) {
+            if (eq >= 0) {
+                *error = QStringLiteral("%1 takes no value").arg(QLatin1String(option->name));
+                return false;
+            }
+        } else if (eq >= 0) {
+            value = word.mid(eq + 1);
+        } else if (i + 1 < words.size()) {
+            value = words[++i];
+        } else {
+            *error = QStringLiteral("%1 needs a value").arg(name);
+            return false;
+        }
+        if (!apply(*option, value, args, error))
+            return false;
+    }
+    if (!haveOperand && !args->help) {
+        *error = QStringLiteral("%1 is missing").arg(QLatin1String(spec.operand));
+        return false;
+    }
+    return true;
+}
+
+QString CommandUsage(Command command)
+{
+    return usageOf(commandSpec(command), QStringLiteral("usage: "));
+}
+
+QString CommandHelp(Command command)
+{
+    const CommandSpec &spec = commandSpec(command);
+    QString help = CommandUsage(command) + QLatin1Char('\n') + QLatin1String(spec.intro) +
+                   QLatin1Char('\n') +
+                   column(QStringLiteral("  ") + QLatin1String(spec.operandUsage), spec.operandHelp,
+                          kHelpColumn);
+    for (const OptionSpec &option : kOptions) {
+        if (!takes(option, command))
+            continue;
+        help += column(optionLabel(option), option.help, kHelpColumn);
+        if (option.field == Field::Overrides)
+            help += settingKeyList();
+    }
+    return help + QLatin1Char('\n') + QLatin1String(spec.outro);
+}
+
+QString ProgramUsage()
+{
+    QString usage;
+    for (const CommandSpec &spec : kCommands)
+        usage += usageOf(spec, usage.isEmpty() ? QStringLiteral("usage: ") : QString(7, u' '));
+    return usage + QStringLiteral("       pagewarden-cli --help | --version\n");
+}
+
+QString ProgramHelp()
+{
+    QString help = ProgramUsage() + QStringLiteral("\nCommands:\n");
+    for (const CommandSpec &spec : kCommands)
+        help += QStringLiteral("  %1%2 (pagewarden-cli %3 --help)\n")
+                    .arg(QString::fromLatin1(spec.name).leftJustified(9),
+                         QLatin1String(spec.summary), QLatin1String(spec.name));
+    return help;
+}
+
+} // namespace pw::cli
