@@ -1,17 +1,19 @@
 #include "export_control.h"
 
+#include "audit/audit_rules.h"
 #include "audit_pane.h"
-#include "crawl_records.h"
 #include "desktop.h"
 #include "export/export_file.h"
-#include "export/store_export_lookup.h"
 #include "models/grouped_list_model.h"
 #include "models/summary_model.h"
 #include "refresh_controller.h"
+#include "report_content.h"
 #include "report_list.h"
 #include "report_settings.h"
 #include "result_tabs.h"
+#include "session/crawl_session.h"
 #include "settings/settings.h"
+#include "translation/translation.h"
 #include "ui_text.h"
 #include "url_row.h"
 #include "window_parts.h"
@@ -90,12 +92,10 @@ ExportOutcome ExportControl::build(const ExportRequest &request, const QString &
 {
     // The "with URLs" exports always write CSV, whatever name is chosen after them.
     const QString buildName = fileName.isEmpty() ? QStringLiteral("export.csv") : fileName;
-    const ResultSnapshot lists = currentLists();
     const QChar separator = m_separator;
     ExportOutcome outcome;
-    // Only the per-page table, the backlinks and the "with URLs" exports query the store.
-    StoreExportLookup lookup(*m_parts.store);
-    runOffThread([&] { outcome = BuildExport(request, buildName, lists, lookup, separator); });
+    CrawlSession &session = *m_parts.session;
+    runOffThread([&] { outcome = session.buildExport(request, buildName, separator); });
     return outcome;
 }
 
@@ -125,20 +125,15 @@ void ExportControl::exportReport()
         WithDefaultExtension(m_parts.desktop->chooseFile(m_parts.window, request), "pdf");
     if (fileName.isEmpty())
         return;
-    ReportData data;
-    data.startUrl = m_parts.urlRow->urlText();
-    data.summary = m_parts.tabs->summaryModel()->shownRows();
-    data.auditLines = SplitTextLines(m_parts.tabs->auditPane()->allText());
-    for (const GroupedEntry &anchor : m_parts.tabs->groupedModel(ResultTab::Anchors)->rows())
-        data.anchors.append(anchor.caption);
-    data.auditHeading = T("SEO Audit");
-    data.anchorsHeading = T("Anchors");
+    const CrawlSession &session = *m_parts.session;
+    const ReportData data = TranslatedReportData(
+        m_parts.urlRow->urlText(), session.lastRefresh().results,
+        session.auditLines(session.crawlCompleted(), TranslateText(NoIssuesText())));
     const ReportOptions options = ReadReportOptions(*m_parts.settings);
     bool written = false;
     QString error;
-    runOffThread([&] {
-        written = ExportPdfReport(fileName, data, options, QStringLiteral("Audit Anchors"), &error);
-    });
+    runOffThread(
+        [&] { written = ExportPdfReport(fileName, data, options, BothReportSections(), &error); });
     if (!written) {
         m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("Error"), error);
         return;
@@ -161,22 +156,10 @@ void ExportControl::write(ExportKind kind, const QString &fileName, const Export
     Q_EMIT finished(kind, fileName);
 }
 
-ResultSnapshot ExportControl::currentLists() const
-{
-    // The grouped lists as the tabs show them; the record lists as they stand.
-    ResultSnapshot lists;
-    m_parts.tabs->copyGroupedLists(&lists);
-    const CrawlRecords &records = *m_parts.records;
-    lists.internalUrls = records.internalUrls.snapshot();
-    lists.foundLinks = records.foundLinks.snapshot();
-    lists.categories = records.categories.snapshot();
-    return lists;
-}
-
 QString ExportControl::selectedLink() const
 {
     const int row = m_parts.tabs->list(ResultTab::Links)->selectedRow();
-    return row < 0 ? QString() : m_parts.records->foundLinks.at(row).FPage;
+    return row < 0 ? QString() : m_parts.session->records().foundLinks.at(row).FPage;
 }
 
 } // namespace pw

@@ -41,7 +41,6 @@ class ExportControl : public QObject
     // while user input waits, so nothing the work reads changes under it.
     void runOffThread(const std::function<void()> &work);
     void write(ExportKind kind, const QString &fileName, const ExportOutcome &outcome);
-    ResultSnapshot currentLists() const;
     QString selectedLink() const;
 
     WindowParts &m_parts;

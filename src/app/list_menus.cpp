@@ -2,12 +2,12 @@
 
 #include "address_opener.h"
 #include "app_environment.h"
-#include "crawl_records.h"
 #include "desktop.h"
 #include "main_menu.h"
 #include "report_list.h"
 #include "result_tabs.h"
 #include "run_control.h"
+#include "session/crawl_session.h"
 #include "ui_text.h"
 #include "url_row.h"
 #include "window_parts.h"
@@ -52,7 +52,7 @@ QString ListMenus::startMenuTarget() const
     if (m_source == PopupSource::Button)
         return m_parts.urlRow->urlText();
     const int row = m_parts.tabs->list(ResultTab::Links)->selectedRow();
-    return row < 0 ? QString() : m_parts.records->foundLinks.at(row).FPage;
+    return row < 0 ? QString() : m_parts.session->records().foundLinks.at(row).FPage;
 }
 
 void ListMenus::startItem()
@@ -83,7 +83,7 @@ void ListMenus::openLinksMenu(const QPoint &globalPos)
 QString ListMenus::selectedPage() const
 {
     const int row = m_parts.tabs->list(ResultTab::InternalUrls)->selectedRow();
-    return row < 0 ? QString() : m_parts.records->internalUrls.at(row).FPage;
+    return row < 0 ? QString() : m_parts.session->records().internalUrls.at(row).FPage;
 }
 
 void ListMenus::buildPagesMenu()

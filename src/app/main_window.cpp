@@ -2,7 +2,6 @@
 
 #include "address_opener.h"
 #include "audit_pane.h"
-#include "crawl_launcher.h"
 #include "desktop.h"
 #include "export/export_file.h"
 #include "export_control.h"
@@ -19,7 +18,6 @@
 #include "settings_binding.h"
 #include "status_check_control.h"
 #include "status_panels.h"
-#include "store/project_pages.h"
 #include "store/store_files.h"
 #include "translation/translation.h"
 #include "ui_text.h"
@@ -71,15 +69,11 @@ TAppForm::TAppForm(AppEnvironment environment, std::unique_ptr<Desktop> desktop,
     m_parts.environment = &m_env;
     m_parts.desktop = m_desktop.get();
     m_parts.settings = m_settings.get();
-    m_parts.store = &m_store;
-    m_parts.records = &m_records;
+    m_parts.session = &m_session;
     buildWidgets();
 
     ApplySettings(m_parts);
     m_parts.urlRow->setHistory(HistoryEkle(m_env.settingsFolder, QString()));
-    m_records.internalUrls.clear();
-    m_records.foundLinks.clear();
-    m_records.categories.clear();
     m_run->setLinkTypeWords(T("Internal"), T("External"));
     BindSettings(m_parts);
     connectCommands();
@@ -92,7 +86,7 @@ TAppForm::~TAppForm()
         m_run->shutDown();
         m_statusCheck->shutDown();
         m_refresh->shutDown();
-        m_store.close();
+        m_session.close();
     }
     // The views and models read the record lists: they go before the lists do.
     delete takeCentralWidget();
@@ -111,8 +105,9 @@ void TAppForm::buildWidgets()
     m_splitter = new QSplitter(Qt::Vertical, central);
     m_splitter->setChildrenCollapsible(false);
     m_parts.optionRows = new OptionRows(m_splitter);
-    m_parts.tabs = new ResultTabs(m_records.internalUrls, m_records.foundLinks,
-                                  m_records.categories, *m_desktop, m_splitter);
+    CrawlRecords &records = m_session.records();
+    m_parts.tabs = new ResultTabs(records.internalUrls, records.foundLinks, records.categories,
+                                  *m_desktop, m_splitter);
     m_splitter->addWidget(m_parts.optionRows);
     m_splitter->addWidget(m_parts.tabs);
     m_splitter->setStretchFactor(0, 0);
@@ -125,9 +120,8 @@ void TAppForm::buildWidgets()
     m_statusPanels = std::make_unique<StatusPanels>(statusBar());
     m_parts.status = m_statusPanels.get();
 
-    m_refresh = new RefreshController(
-        m_store, ResultRecords{m_records.internalUrls, m_records.foundLinks, m_records.categories},
-        m_parts.tabs, m_parts.menu.displayUnfinishedResults, *m_desktop, this);
+    m_refresh = new RefreshController(m_session, m_parts.tabs,
+                                      m_parts.menu.displayUnfinishedResults, *m_desktop, this);
     m_parts.refresh = m_refresh;
     m_run = new RunControl(m_parts, this);
     m_statusCheck = new StatusCheckControl(m_parts, *m_run, this);
@@ -267,20 +261,18 @@ void TAppForm::loadProject(const QString &path)
     const QString workingFile = m_run->workingFile();
     setWindowTitle(DatabaseCaption(workingFile, false));
     QString error;
-    if (!m_store.loadProject(path, workingFile, &error)) {
+    QString readError;
+    if (!m_session.loadProject(path, workingFile, &error, &readError)) {
         m_desktop->message(this, MessageIcon::Information, productName(),
                            DatabaseOpenErrorMessage(error));
         return;
     }
-    std::vector<TInternalUrl> pages;
-    if (!ReadProjectPages(m_store, &pages, &error))
+    if (!readError.isEmpty())
         m_desktop->message(this, MessageIcon::Information, productName(),
-                           StatementErrorMessage(error));
-    for (const TInternalUrl &page : pages)
-        m_records.internalUrls.append(page);
-    AddCategoriesOf(pages, m_records.categories);
-    if (!pages.empty())
-        m_parts.urlRow->setUrlText(pages.front().FPage);
+                           StatementErrorMessage(readError));
+    const InternalUrlList &pages = m_session.records().internalUrls;
+    if (pages.size() > 0)
+        m_parts.urlRow->setUrlText(pages.at(0).FPage);
     m_parts.tabs->internalUrlsModel()->syncRowCount();
     m_parts.tabs->categoriesModel()->syncRowCount();
     m_refresh->setRearming(true);
@@ -300,7 +292,7 @@ void TAppForm::chooseProjectToLoad()
 
 void TAppForm::saveProjectAs()
 {
-    if (!m_store.workingFileExists()) {
+    if (!m_session.store().workingFileExists()) {
         const bool memory = m_settings->databaseLocation() == DatabaseLocation::Memory;
         m_desktop->message(this, MessageIcon::Warning, T("Warning"), NoDatabaseFileMessage(memory));
         return;
@@ -313,7 +305,7 @@ void TAppForm::saveProjectAs()
     if (target.isEmpty())
         return;
     QString error;
-    if (!m_store.saveProjectAs(target, &error))
+    if (!m_session.saveProjectAs(target, &error))
         m_desktop->message(this, MessageIcon::Error, T("Error"), error);
 }
 
@@ -337,7 +329,7 @@ void TAppForm::closeEvent(QCloseEvent *event)
     m_run->shutDown();
     m_statusCheck->shutDown();
     m_refresh->shutDown();
-    m_store.close();
+    m_session.close();
     m_closed = true;
     QMainWindow::closeEvent(event);
 }

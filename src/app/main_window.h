@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app_environment.h"
-#include "crawl_records.h"
-#include "store/project_store.h"
+#include "session/crawl_session.h"
 #include "window_parts.h"
 
 #include <QMainWindow>
@@ -47,8 +46,9 @@ class TAppForm : public QMainWindow
     const AppEnvironment &environment() const { return m_env; }
     Desktop &desktop() const { return *m_desktop; }
     Settings &settings() const { return *m_settings; }
-    ProjectStore &store() { return m_store; }
-    CrawlRecords &records() { return m_records; }
+    CrawlSession &session() { return m_session; }
+    ProjectStore &store() { return m_session.store(); }
+    CrawlRecords &records() { return m_session.records(); }
     UrlRow *urlRow() const { return m_parts.urlRow; }
     ScopeRow *scopeRow() const { return m_parts.scopeRow; }
     OptionRows *optionRows() const { return m_parts.optionRows; }
@@ -88,8 +88,7 @@ class TAppForm : public QMainWindow
     AppEnvironment m_env;
     std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<Settings> m_settings;
-    ProjectStore m_store;
-    CrawlRecords m_records;
+    CrawlSession m_session;
     WindowParts m_parts;
     std::unique_ptr<StatusPanels> m_statusPanels;
     QSplitter *m_splitter = nullptr;

@@ -3,6 +3,7 @@
 #include "audit_pane.h"
 #include "desktop.h"
 #include "result_tabs.h"
+#include "session/crawl_session.h"
 #include "version.h"
 
 #include <QAction>
@@ -24,10 +25,10 @@ QChar decimalSeparator()
 
 } // namespace
 
-RefreshController::RefreshController(ProjectStore &store, ResultRecords records, ResultTabs *tabs,
+RefreshController::RefreshController(CrawlSession &session, ResultTabs *tabs,
                                      QAction *displayUnfinishedResults, Desktop &desktop,
                                      QWidget *window)
-    : QObject(window), m_store(store), m_records(records), m_tabs(tabs),
+    : QObject(window), m_session(session), m_tabs(tabs),
       m_displayUnfinished(displayUnfinishedResults), m_desktop(desktop), m_window(window)
 {
     m_timer.setSingleShot(true);
@@ -60,11 +61,10 @@ void RefreshController::startWorker()
 {
     auto outcome = std::make_shared<RefreshOutcome>();
     m_outcome = outcome;
-    ProjectStore &store = m_store;
-    const ResultRecords records = m_records;
+    CrawlSession &session = m_session;
     const QChar separator = decimalSeparator();
-    m_worker = QThread::create([outcome, &store, records, separator] {
-        *outcome = RefreshResults(store, records, separator);
+    m_worker = QThread::create([outcome, &session, separator] {
+        *outcome = session.computeRefresh(separator);
         // The views read the record lists themselves; the copies would only be freed on the
         // GUI thread.
         outcome->results.internalUrls = {};
@@ -82,6 +82,8 @@ void RefreshController::workerDone()
     m_worker->deleteLater();
     m_worker = nullptr;
     RefreshOutcome &outcome = *m_outcome;
+    // The exports and the report read the session's last refresh, not the views.
+    m_session.adoptRefresh(outcome);
     const QStringList errors = outcome.results.errors;
     m_tabs->showSnapshot(std::move(outcome.results));
     m_lastAuditEmpty = outcome.audit.empty();

@@ -16,7 +16,7 @@ namespace pw
 {
 
 class Desktop;
-class ProjectStore;
+class CrawlSession;
 class ResultTabs;
 
 // The refresh of the result views. The grouped queries and the audit scan whole tables, which
@@ -30,8 +30,8 @@ class RefreshController : public QObject
   public:
     static constexpr int kIntervalMs = 5000;
 
-    RefreshController(ProjectStore &store, ResultRecords records, ResultTabs *tabs,
-                      QAction *displayUnfinishedResults, Desktop &desktop, QWidget *window);
+    RefreshController(CrawlSession &session, ResultTabs *tabs, QAction *displayUnfinishedResults,
+                      Desktop &desktop, QWidget *window);
     ~RefreshController() override;
 
     // One refresh now (TimerRefreshLinksTimer): stops the timer; when the outcome is shown,
@@ -57,8 +57,7 @@ class RefreshController : public QObject
     void startWorker();
     void workerDone();
 
-    ProjectStore &m_store;
-    ResultRecords m_records;
+    CrawlSession &m_session;
     ResultTabs *m_tabs;
     QAction *m_displayUnfinished;
     Desktop &m_desktop;

@@ -2,8 +2,6 @@
 
 #include "app_environment.h"
 #include "audit_pane.h"
-#include "crawl_launcher.h"
-#include "crawl_records.h"
 #include "desktop.h"
 #include "detail_panes.h"
 #include "gui_crawl_observer.h"
@@ -14,6 +12,7 @@
 #include "option_rows.h"
 #include "refresh_controller.h"
 #include "result_tabs.h"
+#include "session/crawl_session.h"
 #include "settings/settings.h"
 #include "status_panels.h"
 #include "store/project_store.h"
@@ -90,8 +89,9 @@ void RunControl::start()
     const bool memory = menu.databaseMemory->isChecked();
     m_parts.window->setWindowTitle(DatabaseCaption(m_workingFile, memory));
     QString error;
-    if (!m_parts.store->openForCrawl(memory ? DatabaseLocation::Memory : DatabaseLocation::File,
-                                     m_parts.environment->templatePath, m_workingFile, &error)) {
+    if (!m_parts.session->openForCrawl(memory ? DatabaseLocation::Memory : DatabaseLocation::File,
+                                       m_parts.environment->templatePath, m_workingFile, false,
+                                       &error)) {
         m_parts.desktop->message(m_parts.window, MessageIcon::Information, productName(),
                                  DatabaseOpenErrorMessage(error));
         return;
@@ -99,13 +99,13 @@ void RunControl::start()
 
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_cursorSet = true;
-    CrawlState &state = m_parts.records->state;
+    CrawlState &state = m_parts.session->records().state;
     state.StopRequested = false;
 
     const QString internalWord = m_options.internalWord;
     const QString externalWord = m_options.externalWord;
     m_options = CrawlOptions();
-    m_options.live = m_parts.records->live;
+    m_options.live = m_parts.session->records().live;
     FillCrawlOptions(*m_parts.settings, &m_options);
     m_options.httpStack = stack;
     m_options.internalWord = internalWord;
@@ -115,7 +115,7 @@ void RunControl::start()
     m_state = State::Running;
     setOptionRowsEnabled(false);
 
-    const QString url = PrepareTypedUrl(typed);
+    const QString url = CrawlSession::CleanStartUrl(typed);
     urlRow->setUrlText(url);
     clearResults();
 
@@ -136,9 +136,9 @@ void RunControl::start()
     // take as long as the time-outs.
     auto resolved = std::make_shared<QString>(url);
     const CrawlOptions options = m_options;
-    const std::atomic<bool> &stop = state.StopRequested;
-    QThread *probe = QThread::create(
-        [resolved, options, &stop] { *resolved = ResolveStartUrl(*resolved, options, stop); });
+    QThread *probe = QThread::create([session = m_parts.session, resolved, options] {
+        *resolved = session->ProbeStartUrl(*resolved, options);
+    });
     m_probe = probe;
     connect(probe, &QThread::finished, this, [this, probe, resolved] {
         // After shutDown() waited for it, the probe is gone already.
@@ -166,26 +166,24 @@ void RunControl::continueStart(const QString &startUrl)
 
 void RunControl::launchCrawler()
 {
-    CrawlRecords &records = *m_parts.records;
-    QThread *collector = CreateCrawler(m_options, records.state, records.internalUrls,
-                                       records.categories, *m_parts.store, *m_observer);
-    if (!collector) {
-        CollectorTerminate(QStringLiteral("The crawler could not be started."));
-        return;
-    }
+    // The session owns the crawler's thread; its end is what completion waits for.
+    m_parts.session->startCrawl(m_options, *m_observer);
+    QThread *collector = m_parts.session->crawlThread();
     m_collector = collector;
     m_collectorDone = false;
-    connect(collector, &QThread::finished, this, [this, collector] {
-        collector->deleteLater();
-        if (collector == m_collector)
+    auto finished = [this, collector] {
+        if (collector == m_collector && !m_collectorDone)
             collectorFinished();
-    });
-    collector->start();
+    };
+    connect(collector, &QThread::finished, this, finished);
+    // A crawl can end before the connection is made (a stop during the probe).
+    if (collector->isFinished())
+        finished();
 }
 
 void RunControl::stop()
 {
-    m_parts.records->state.StopRequested = true;
+    m_parts.session->records().state.StopRequested = true;
     QToolButton *button = m_parts.urlRow->startButton();
     button->setText(T("Stopping..."));
     button->setEnabled(false);
@@ -200,7 +198,7 @@ void RunControl::setOptionRowsEnabled(bool enabled)
 
 void RunControl::clearResults()
 {
-    CrawlRecords &records = *m_parts.records;
+    CrawlRecords &records = m_parts.session->records();
     records.internalUrls.clear();
     records.foundLinks.clear();
     records.categories.clear();
@@ -329,7 +327,7 @@ void RunControl::shutDown()
     if (m_closing)
         return;
     m_closing = true;
-    m_parts.records->state.StopRequested = true;
+    m_parts.session->records().state.StopRequested = true;
     m_elapsedTimer.stop();
     if (m_probe) {
         m_probe->wait();

@@ -1,7 +1,7 @@
 #include "settings_binding.h"
 
-#include "crawl_records.h"
 #include "option_rows.h"
+#include "session/crawl_session.h"
 #include "settings/settings.h"
 #include "url_row.h"
 #include "window_parts.h"
@@ -42,7 +42,7 @@ void ShowOptionRows(WindowParts &parts, bool shown)
 void ApplySettings(WindowParts &parts)
 {
     const Settings &s = *parts.settings;
-    CrawlLiveFlags &live = *parts.records->live;
+    CrawlLiveFlags &live = *parts.session->records().live;
     MainMenu &menu = parts.menu;
 
     (s.scope() == CrawlScope::Subdomain ? parts.scopeRow->subdomainName()
@@ -84,7 +84,7 @@ void ApplySettings(WindowParts &parts)
 void BindSettings(WindowParts &parts)
 {
     Settings *s = parts.settings;
-    CrawlLiveFlags &live = *parts.records->live;
+    CrawlLiveFlags &live = *parts.session->records().live;
     MainMenu &menu = parts.menu;
     QObject *context = parts.window;
 

@@ -1,11 +1,11 @@
 #include "status_check_control.h"
 
-#include "crawl_records.h"
 #include "desktop.h"
 #include "models/links_model.h"
 #include "refresh_controller.h"
 #include "result_tabs.h"
 #include "run_control.h"
+#include "session/crawl_session.h"
 #include "settings/settings.h"
 #include "status_panels.h"
 #include "statuscheck/response_code_checker.h"
@@ -40,7 +40,7 @@ bool StatusCheckControl::isRunning() const
 void StatusCheckControl::buttonPressed()
 {
     if (m_parts.tabs->checkStatusButton()->text() == T("STOP")) {
-        m_parts.records->state.StopRequested = true;
+        m_parts.session->records().state.StopRequested = true;
         return;
     }
     if (m_parts.urlRow->startButton()->text() == T("STOP") || m_run.crawlRunning()) {
@@ -68,7 +68,7 @@ void StatusCheckControl::startCheck()
         return;
     CrawlOptions options;
     FillCrawlOptions(*m_parts.settings, &options);
-    CrawlRecords &records = *m_parts.records;
+    CrawlRecords &records = m_parts.session->records();
     m_checker.reset();
     m_checker = std::make_unique<TResponseCodeChecker>(records.foundLinks, records.state,
                                                        ChosenStackProbe(options), *this);
@@ -109,7 +109,7 @@ void StatusCheckControl::CheckEnd()
             QApplication::restoreOverrideCursor();
             m_cursorSet = false;
         }
-        m_parts.records->state.StopRequested = false;
+        m_parts.session->records().state.StopRequested = false;
         if (m_closing)
             return;
         m_parts.status->clear(3);
@@ -135,7 +135,7 @@ void StatusCheckControl::shutDown()
     m_closing = true;
     if (!m_checker)
         return;
-    m_parts.records->state.StopRequested = true;
+    m_parts.session->records().state.StopRequested = true;
     // The checker waits for its calls to run here; let them run until it ends.
     while (m_checker->isRunning()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -8,10 +8,9 @@ namespace pw
 {
 
 struct AppEnvironment;
-struct CrawlRecords;
+class CrawlSession;
 class Desktop;
 class OptionRows;
-class ProjectStore;
 class RefreshController;
 class ResultTabs;
 class ScopeRow;
@@ -25,8 +24,7 @@ struct WindowParts {
     const AppEnvironment *environment = nullptr;
     Desktop *desktop = nullptr;
     Settings *settings = nullptr;
-    ProjectStore *store = nullptr;
-    CrawlRecords *records = nullptr;
+    CrawlSession *session = nullptr;
     UrlRow *urlRow = nullptr;
     ScopeRow *scopeRow = nullptr;
     OptionRows *optionRows = nullptr;

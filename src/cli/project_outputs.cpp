@@ -4,6 +4,7 @@
 #include "crawl_progress.h"
 #include "export/export_file.h"
 #include "pdf_report.h"
+#include "report_content.h"
 #include "report_settings.h"
 #include "session/crawl_session.h"
 #include "settings/settings.h"
@@ -31,8 +32,6 @@ bool checkStatusCodes(ProjectContext &project, QTextStream &err)
     StatusCheckProgress progress(session.records().foundLinks, err);
     session.startStatusCheck(project.probeOptions, progress);
     session.waitForStatusCheck();
-    // The exports read the statuses from the refresh.
-    session.takeStatuses();
     if (progress.failure().isEmpty())
         return true;
     say(err, QStringLiteral("status check ended by an error: ") + progress.failure());
@@ -90,15 +89,11 @@ bool writeReport(const QString &fileName, const ProjectContext &project,
         say(err, QStringLiteral("the PDF report needs the program's GUI application object"));
         return false;
     }
-    ReportData data =
-        ReportDataFrom(project.startUrl, project.session.lastRefresh().results, auditLines);
-    for (SummaryRow &row : data.summary)
-        row.key = TranslateText(row.key);
-    data.auditHeading = TranslateText(QStringLiteral("SEO Audit"));
-    data.anchorsHeading = TranslateText(QStringLiteral("Anchors"));
+    const ReportData data =
+        TranslatedReportData(project.startUrl, project.session.lastRefresh().results, auditLines);
     QString error;
-    if (ExportPdfReport(fileName, data, ReadReportOptions(project.settings),
-                        QStringLiteral("AuditAnchors"), &error))
+    if (ExportPdfReport(fileName, data, ReadReportOptions(project.settings), BothReportSections(),
+                        &error))
         return true;
     say(err, QStringLiteral("cannot write the report to %1: %2").arg(fileName, error));
     return false;

@@ -1,5 +1,7 @@
 #include "report_content.h"
 
+#include "translation/translation.h"
+
 namespace pw
 {
 
@@ -14,6 +16,22 @@ ReportData ReportDataFrom(const QString &startUrl, const ResultSnapshot &snapsho
     for (const GroupedEntry &anchor : snapshot.anchors)
         data.anchors << anchor.caption;
     return data;
+}
+
+ReportData TranslatedReportData(const QString &startUrl, const ResultSnapshot &snapshot,
+                                const QStringList &auditLines)
+{
+    ReportData data = ReportDataFrom(startUrl, snapshot, auditLines);
+    for (SummaryRow &row : data.summary)
+        row.key = TranslateText(row.key);
+    data.auditHeading = TranslateText(QStringLiteral("SEO Audit"));
+    data.anchorsHeading = TranslateText(QStringLiteral("Anchors"));
+    return data;
+}
+
+QString BothReportSections()
+{
+    return QStringLiteral("AuditAnchors");
 }
 
 ReportSections ReportSectionsFromParameter(const QString &parameter)

@@ -41,6 +41,14 @@ struct ReportSections {
 ReportData ReportDataFrom(const QString &startUrl, const ResultSnapshot &snapshot,
                           const QStringList &auditLines);
 
+// ReportDataFrom with the summary keys and the two headings in the interface language: the
+// report as both front ends write it.
+ReportData TranslatedReportData(const QString &startUrl, const ResultSnapshot &snapshot,
+                                const QStringList &auditLines);
+
+// The parameter text with both sections, as the report window builds it when both are checked.
+QString BothReportSections();
+
 // The sections a parameter text asks for: "Audit" and "Anchors" where it contains those words.
 ReportSections ReportSectionsFromParameter(const QString &parameter);
 

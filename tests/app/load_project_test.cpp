@@ -1,6 +1,5 @@
 // A program started with a project path shows that project without crawling.
 #include "audit_pane.h"
-#include "crawl_records.h"
 #include "find_control.h"
 #include "models/grouped_list_model.h"
 #include "models/summary_model.h"
@@ -8,6 +7,7 @@
 #include "report_list.h"
 #include "result_tabs.h"
 #include "run_control.h"
+#include "session/crawl_session.h"
 #include "url_row.h"
 #include "window_fixture.h"
 

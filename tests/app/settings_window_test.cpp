@@ -1,7 +1,7 @@
 // The window's side of the settings: every control and menu item reads its key at start and
 // writes it, with a save of the whole file, at each change.
-#include "crawl_records.h"
 #include "option_rows.h"
+#include "session/crawl_session.h"
 #include "settings/settings.h"
 #include "url_row.h"
 #include "window_fixture.h"

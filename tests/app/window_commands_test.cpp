@@ -1,10 +1,10 @@
 // Menu commands of the window that start further instances, save the project, take dropped
 // files, and the Start button's menu acting on the URL box or on the selected link.
-#include "crawl_records.h"
 #include "list_menus.h"
 #include "refresh_controller.h"
 #include "report_list.h"
 #include "result_tabs.h"
+#include "session/crawl_session.h"
 #include "url_row.h"
 #include "window_fixture.h"
 

@@ -12,6 +12,40 @@
 namespace pw
 {
 
+// Passes every report of the crawler on, noting its completion.
+class CrawlSession::CompletionTracker : public CrawlObserver
+{
+  public:
+    CompletionTracker(CrawlObserver &observer, std::atomic<bool> &completed)
+        : m_observer(observer), m_completed(completed)
+    {
+    }
+    void RunClockStart() override { m_observer.RunClockStart(); }
+    void RunClockStop() override { m_observer.RunClockStop(); }
+    void ProgressTotal(qint64 listLength) override { m_observer.ProgressTotal(listLength); }
+    void ProgressPage(qint64 position, qint64 listLength, const QString &url) override
+    {
+        m_observer.ProgressPage(position, listLength, url);
+    }
+    void PageRowChanged(qint64 row) override { m_observer.PageRowChanged(row); }
+    void PageCountChanged() override { m_observer.PageCountChanged(); }
+    void CategoryCountChanged() override { m_observer.CategoryCountChanged(); }
+    void StoreError(const QString &errorText, bool boxed) override
+    {
+        m_observer.StoreError(errorText, boxed);
+    }
+    void CrawlCompleted(bool beep) override
+    {
+        m_completed = true;
+        m_observer.CrawlCompleted(beep);
+    }
+    void CrawlFailed(const QString &message) override { m_observer.CrawlFailed(message); }
+
+  private:
+    CrawlObserver &m_observer;
+    std::atomic<bool> &m_completed;
+};
+
 CrawlSession::CrawlSession() = default;
 
 CrawlSession::~CrawlSession()
@@ -36,6 +70,7 @@ bool CrawlSession::openForCrawl(DatabaseLocation location, const QString &templa
     m_records.state.StopRequested = false;
     m_records.state.AdmittedCount = 0;
     m_lastRefresh = RefreshOutcome();
+    m_completed = false;
     return true;
 }
 
@@ -58,8 +93,10 @@ void CrawlSession::startCrawl(CrawlOptions options, CrawlObserver &observer, Pag
         m_records.live = options.live;
     m_options = options;
     m_records.state.PageLimit.store(options.pageLimit);
+    m_completed = false;
+    m_tracker = std::make_unique<CompletionTracker>(observer, m_completed);
     m_collector = std::make_unique<TCollector>(options, m_records.state, m_records.internalUrls,
-                                               m_records.categories, m_store, observer);
+                                               m_records.categories, m_store, *m_tracker);
     if (fetcher)
         m_collector->setFetcher(std::move(fetcher));
     m_collector->start();
@@ -70,6 +107,11 @@ bool CrawlSession::waitForCrawl(int ms)
     if (!m_collector)
         return true;
     return ms < 0 ? m_collector->wait() : m_collector->wait(QDeadlineTimer(ms));
+}
+
+QThread *CrawlSession::crawlThread() const
+{
+    return m_collector.get();
 }
 
 bool CrawlSession::crawlRunning() const
@@ -99,6 +141,7 @@ bool CrawlSession::loadProject(const QString &projectFile, const QString &workin
     m_checker.reset();
     m_keepFile = false;
     m_lastRefresh = RefreshOutcome();
+    m_completed = false;
     m_records.foundLinks.clear();
     if (!m_store.loadProject(projectFile, workingFile, openError))
         return false;
@@ -122,10 +165,29 @@ void CrawlSession::close()
 
 const RefreshOutcome &CrawlSession::refresh(QChar decimalSeparator)
 {
-    m_lastRefresh = RefreshResults(
-        m_store, {m_records.internalUrls, m_records.foundLinks, m_records.categories},
-        decimalSeparator);
+    m_lastRefresh = computeRefresh(decimalSeparator);
     return m_lastRefresh;
+}
+
+RefreshOutcome CrawlSession::computeRefresh(QChar decimalSeparator)
+{
+    return RefreshResults(m_store,
+                          {m_records.internalUrls, m_records.foundLinks, m_records.categories},
+                          decimalSeparator);
+}
+
+void CrawlSession::adoptRefresh(const RefreshOutcome &outcome)
+{
+    m_lastRefresh = outcome;
+}
+
+ResultSnapshot CrawlSession::exportSnapshot() const
+{
+    ResultSnapshot snapshot = m_lastRefresh.results;
+    snapshot.internalUrls = m_records.internalUrls.snapshot();
+    snapshot.foundLinks = m_records.foundLinks.snapshot();
+    snapshot.categories = m_records.categories.snapshot();
+    return snapshot;
 }
 
 QStringList CrawlSession::auditLines(bool crawlCompleted, const QString &noIssuesText) const
@@ -156,16 +218,11 @@ bool CrawlSession::statusCheckRunning() const
     return m_checker && m_checker->isRunning();
 }
 
-void CrawlSession::takeStatuses()
-{
-    m_lastRefresh.results.foundLinks = m_records.foundLinks.snapshot();
-}
-
 ExportOutcome CrawlSession::buildExport(const ExportRequest &request, const QString &fileName,
                                         QChar listSeparator)
 {
     StoreExportLookup lookup(m_store);
-    return BuildExport(request, fileName, m_lastRefresh.results, lookup, listSeparator);
+    return BuildExport(request, fileName, exportSnapshot(), lookup, listSeparator);
 }
 
 } // namespace pw

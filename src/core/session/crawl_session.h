@@ -11,7 +11,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
+
+class QThread;
 
 namespace pw
 {
@@ -68,6 +71,9 @@ class CrawlSession
     // Waits up to ms for the crawler to end (ms < 0: as long as it takes); true when it has.
     bool waitForCrawl(int ms = -1);
     bool crawlRunning() const;
+    // The crawler's thread while one was started and not replaced (for its finished signal);
+    // the session owns it.
+    QThread *crawlThread() const;
     // Asks the crawler and the status check to stop; they end at their next check.
     void stop();
     // Pages fetched and stored, and LINKS rows written, by the last crawl.
@@ -85,10 +91,22 @@ class CrawlSession
     // Closes the store: the working file is deleted unless it is the project itself.
     void close();
 
+    // True once the last crawl reported its completion (not after a stop through an error, nor
+    // after a project load).
+    bool crawlCompleted() const { return m_completed.load(); }
+
     // ---- results
     // One refresh of the grouped lists, the summary and the audit; kept as the last refresh.
     const RefreshOutcome &refresh(QChar decimalSeparator);
+    // The same in two steps, for a refresh computed off the calling thread: computeRefresh
+    // touches only the store and the record lists (each under its lock), adoptRefresh keeps
+    // the outcome as the last refresh.
+    RefreshOutcome computeRefresh(QChar decimalSeparator);
+    void adoptRefresh(const RefreshOutcome &outcome);
     const RefreshOutcome &lastRefresh() const { return m_lastRefresh; }
+    // What the exports read: the grouped lists and summary of the last refresh, with the page,
+    // link (statuses included) and category lists as they stand.
+    ResultSnapshot exportSnapshot() const;
     // The audit pane's lines of the last refresh: its messages, or after a completed crawl
     // without findings the text completion shows there (noIssuesText, translated by the caller).
     QStringList auditLines(bool crawlCompleted, const QString &noIssuesText) const;
@@ -99,15 +117,14 @@ class CrawlSession
     bool startStatusCheck(const CrawlOptions &options, StatusCheckObserver &observer);
     void waitForStatusCheck();
     bool statusCheckRunning() const;
-    // Takes the statuses found so far into the last refresh, for the exports.
-    void takeStatuses();
-
     // ---- exports
-    // The bytes of one export from the last refresh (and the store for backlinks).
+    // The bytes of one export from exportSnapshot (and the store for backlinks).
     ExportOutcome buildExport(const ExportRequest &request, const QString &fileName,
                               QChar listSeparator);
 
   private:
+    class CompletionTracker;
+
     ProjectStore m_store;
     CrawlRecords m_records;
     CrawlOptions m_options;
@@ -115,6 +132,8 @@ class CrawlSession
     std::unique_ptr<TCollector> m_collector;
     std::unique_ptr<TResponseCodeChecker> m_checker;
     RefreshOutcome m_lastRefresh;
+    std::atomic<bool> m_completed{false};
+    std::unique_ptr<CompletionTracker> m_tracker;
 };
 
 } // namespace pw

@@ -5,8 +5,8 @@
 // TAB-INDEX is the result tab shown during the crawl (0, the audit, by default).
 // A probe timer asks to run every 5 ms; each late tick is a stall of the event loop. Prints
 // the crawl's pages and time, the worst stall and how many ticks came later than 50 and 100 ms.
-#include "crawl_records.h"
 #include "result_tabs.h"
+#include "session/crawl_session.h"
 #include "status_panels.h"
 #include "tool_window.h"
 

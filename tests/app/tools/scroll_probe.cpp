@@ -5,11 +5,11 @@
 // Fills the link list and the page list with ROWS records (default 1,000,000), publishes them
 // to the views, then pages through each list from top to bottom and jumps to random places,
 // painting after each step. Prints the time of the publish and the slowest and mean paint.
-#include "crawl_records.h"
 #include "models/internal_urls_model.h"
 #include "models/links_model.h"
 #include "report_list.h"
 #include "result_tabs.h"
+#include "session/crawl_session.h"
 #include "tool_window.h"
 
 #include <QApplication>
