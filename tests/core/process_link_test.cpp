@@ -263,6 +263,11 @@ TEST(ProcessLinkMends, LinksResolveAsInABrowser)
              "http://www.site.com/d/a/b.html?x=\\y"},
             {"sys\n.ht\tml", "http://www.site.com/", "", "http://www.site.com/sys.html"},
             {"x.html", "http://www.site.com/d/p", "..\\e\\", "http://www.site.com/e/x.html"},
+            {"HT\tTP://x.com/a", "http://www.site.com/p", "", "http://x.com/a"},
+            // "/..x" is a name; "/.." steps stop at the root.
+            {"/..x", "http://www.site.com/a/p", "http://www.site.com/b/",
+             "http://www.site.com/..x"},
+            {"/../..", "http://www.site.com/a/p", "http://www.site.com/b/", "http://www.site.com/"},
             // An empty path is "/", a port or a query after the host notwithstanding.
             {"http://www.site.com:8080", "", "", "http://www.site.com:8080/"},
             {"http://www.site.com?x=1", "", "", "http://www.site.com/?x=1"},

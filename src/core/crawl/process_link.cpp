@@ -136,8 +136,8 @@ bool IsSamePageReference(QStringView u)
 QString BaseDirectory(const QString &baseHref, const QString &pageUrl)
 {
     QString b = baseHref;
+    CleanHref(b, pageUrl); // first: a tab may stand inside the scheme
     LowerWebScheme(b);
-    CleanHref(b, pageUrl);
     if (HasSchemeAndHost(b)) {
         const UrlAuthority a = ParseAuthority(b);
         if (a.valid && a.hasNoPath(b))
@@ -175,8 +175,11 @@ QString ApplyBase(const QString &href, QString b, const QString &pageUrl)
     if (HasOwnScheme(href) || StartsWithText(href, u"//"))
         return href;
     const bool absoluteBase = HasSchemeAndHost(b);
-    if (StartsWithText(href, u"/..")) {
-        const QStringView rest = DropLeading(href, u"/..", 3);
+    // Leading "/.." steps climb no higher than the root; "/..x" is a name, not a step.
+    if (href == u"/.." || StartsWithText(href, u"/../")) {
+        QStringView rest = href;
+        while (rest == u"/.." || StartsWithText(rest, u"/../"))
+            rest = rest.size() == 3 ? QStringView(u"/") : rest.sliced(3);
         return absoluteBase ? Concat({UrlRoot(b), rest}) : rest.toString();
     }
     if (href.startsWith(u'/'))
@@ -252,8 +255,8 @@ ResolvedLink ResolveLink(const QString &href, const QString &pageUrl, const QStr
 {
     ResolvedLink r;
     QString u = DecodeReferences(href);
+    CleanHref(u, pageUrl); // first: a tab may stand inside the scheme
     LowerWebScheme(u);
-    CleanHref(u, pageUrl);
     const QString b = BaseDirectory(baseHref, pageUrl);
     if (!b.isEmpty())
         u = ApplyBase(u, b, pageUrl);
