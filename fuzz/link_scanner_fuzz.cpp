@@ -1,6 +1,7 @@
 // Runs the link scanners on arbitrary pages and compares the anchor scanner, which lower-cases
 // the page once and keeps running offsets, with a direct transcription of the search rules that
-// lower-cases the remainder again after every tag. Odd first bytes read the rest as raw UTF-16.
+// lower-cases the remainder again after every tag, and marks the script, style and comment
+// stretches with its own slow loop. Odd first bytes read the rest as raw UTF-16.
 // Run with the dictionary beside it: link_scanner_fuzz -dict=fuzz/link_scanner.dict CORPUS_DIR
 #include "crawl/anchor_scanner.h"
 #include "crawl/area_scanner.h"
@@ -36,18 +37,101 @@ QString FollowOf(const QString &lowerTag, const QString &q)
     return "dofollow";
 }
 
+// Tag names are matched in ASCII only, as a browser's tokenizer does.
+QString AsciiLower(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return out;
+}
+
+// A tag name ends at white space, '/', '>' or the end of the page.
+bool NameEndsAt(const QString &text, qsizetype pos)
+{
+    return pos >= text.size() || QStringView(u" \t\n\r\f/>").contains(text[pos]);
+}
+
+// True at every unit of a script or style element (from its "<script" to the end of its
+// "</script") or a comment (from "<!--" to the end of "-->"); a stretch left open runs to the end.
+// A '<' inside one stretch never opens another.
+std::vector<char> HiddenUnits(const QString &html)
+{
+    const QString low = AsciiLower(html);
+    const qsizetype n = low.size();
+    // One flag more, so that an empty page still has flags to point at.
+    std::vector<char> hidden(size_t(n) + 1, 0);
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = i;
+        if (QStringView(low).sliced(i).startsWith(u"<!--")) {
+            // "<!-->" and "<!--->" are closed by their own dashes.
+            const qsizetype close = low.indexOf("-->", i + 2);
+            end = close < 0 ? n : close + 3;
+        }
+        for (const QString &name : {QString("script"), QString("style")}) {
+            if (!QStringView(low).sliced(i).startsWith(QString("<" + name)) ||
+                !NameEndsAt(low, i + 1 + name.size()))
+                continue;
+            end = n;
+            const QString closer = "</" + name;
+            for (qsizetype j = i + 1 + name.size(); j < n; ++j) {
+                if (QStringView(low).sliced(j).startsWith(closer) &&
+                    NameEndsAt(low, j + closer.size())) {
+                    end = j + closer.size();
+                    break;
+                }
+            }
+        }
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        for (; i < end; ++i)
+            hidden[size_t(i)] = 1;
+    }
+    return hidden;
+}
+
+// The first needle in lowerText at or after from whose '<' is not hidden; hidden is indexed from
+// where lowerText starts in the page.
+qsizetype IndexOfShown(const QString &lowerText, const QString &needle, qsizetype from,
+                       const char *hidden)
+{
+    qsizetype at = lowerText.indexOf(needle, from);
+    while (at >= 0 && hidden[at])
+        at = lowerText.indexOf(needle, at + 1);
+    return at;
+}
+
+// The first a start tag in lowerText at or after from: "<a" with its tag name ended.
+qsizetype NextAnchorStart(const QString &lowerText, qsizetype from, const char *hidden)
+{
+    qsizetype at = IndexOfShown(lowerText, "<a", from, hidden);
+    while (at >= 0 && !NameEndsAt(lowerText, at + 2))
+        at = IndexOfShown(lowerText, "<a", at + 1, hidden);
+    return at;
+}
+
 std::vector<FoundLink> Reference(const QString &html)
 {
+    const std::vector<char> hidden = HiddenUnits(html);
+    const char *pageHidden = hidden.data();
     std::vector<FoundLink> links;
     for (const QString &opener : {QString("<a "), QString("<a\r")}) {
         qsizetype budget = html.size();
+        qsizetype offset = 0; // where s starts in the page
         QString s = html;
-        while (SimpleLower(s).contains(opener)) {
-            const qsizetype from = SimpleLower(s).indexOf(opener);
+        while (IndexOfShown(SimpleLower(s), opener, 0, pageHidden + offset) >= 0) {
+            const qsizetype from = IndexOfShown(SimpleLower(s), opener, 0, pageHidden + offset);
             const QString rest = s.mid(from);
             const QString lowerRest = SimpleLower(rest);
+            const char *restHidden = pageHidden + offset + from;
             if (!rest.contains('>')) {
                 s = s.mid(from + 1);
+                offset += from + 1;
                 continue;
             }
             const qsizetype e = rest.indexOf('>');
@@ -75,9 +159,13 @@ std::vector<FoundLink> Reference(const QString &html)
                         href = text.left(text.indexOf(q));
                     }
                     href = TrimLow(href).toString();
-                    if (!lowerRest.contains("</a>"))
+                    qsizetype close = IndexOfShown(lowerRest, "</a>", 0, restHidden);
+                    if (close < 0)
                         continue;
-                    const qsizetype close = lowerRest.indexOf("</a>");
+                    // Left open, the element's text stops where the next a element starts.
+                    const qsizetype next = NextAnchorStart(lowerRest, e + 1, restHidden);
+                    if (next >= 0 && next < close)
+                        close = next;
                     QString anchor;
                     if (close > e + 1)
                         anchor = TrimLow(rest.mid(e + 1, close - e - 1)).toString();
@@ -87,6 +175,7 @@ std::vector<FoundLink> Reference(const QString &html)
                 }
             }
             s = s.mid(from + e + 1);
+            offset += from + e + 1;
         }
     }
     return links;
