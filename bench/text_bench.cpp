@@ -2,6 +2,7 @@
 // cap (10 MiB), plus hostile 10 MiB inputs for the regex stripper. Pages are generated here.
 //   build/bench/text_bench --benchmark_min_time=0.2
 #include "crawl/page_fields.h"
+#include "crawl/page_loader.h"
 #include "html/browser_text.h"
 #include "html/entities.h"
 #include "html/markup.h"
@@ -86,18 +87,24 @@ PAGE_BENCH(ReplaceLineBreakTags, ReplaceLineBreakTags(html));
 PAGE_BENCH(StripMarkupByScan, StripMarkupByScan(html));
 PAGE_BENCH(StripMarkupByRegex, StripMarkupByRegex(html));
 PAGE_BENCH(ExtractTextByBrowser, ExtractTextByBrowser(html));
-PAGE_BENCH(GetReadableText, GetReadableText(html));
-PAGE_BENCH(CleanLinesOfReadableText, CleanLines(GetReadableText(html)));
+PAGE_BENCH(ReadableTextsAsFound, ReadableTextsAsFound(html).text);
+PAGE_BENCH(CleanLinesOfReadableText, CleanLines(ReadableTextsAsFound(html).text));
 PAGE_BENCH(PageTitle, PageTitle(html));
 PAGE_BENCH(TagTextsH2, TagTexts(QStringLiteral("h2"), html));
 PAGE_BENCH(MetaDescription, MetaDescription(html));
 PAGE_BENCH(ComputePageFields, ComputePageFields(html, true));
 PAGE_BENCH(CountWords, CountWords(html));
 PAGE_BENCH(ContentHash, ContentHash(html));
-// What the crawl does with each fetched page: readable text, hash, word count, stored fields.
+// What the crawl does with each fetched page: readable text, hash and word count, the stored
+// fields, the links; the crawl's own code for it.
 PAGE_BENCH(WholePage, [&] {
-    const QString text = CleanLines(GetReadableText(html));
-    return ContentHash(text).size() + CountWords(text) + ComputePageFields(html, true).title.size();
+    LoadedPage page;
+    page.fetch.body = html;
+    const CrawlLiveFlags live;
+    const std::atomic<bool> stop{false};
+    for (int part = 0; part < kPagePartCount; ++part)
+        ComputePagePart(page, PagePart(part), live, stop);
+    return page.contentHash.size() + page.words + page.links.anchors.size();
 }());
 
 // Inputs that defeat a backtracking regular expression engine when run on it directly.

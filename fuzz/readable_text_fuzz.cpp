@@ -75,8 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     pw::ExtractTextByBrowser(html);
     pw::ComputePageFields(html, data[0] & 2);
-    pw::DocumentTitle(html);
-    pw::DocumentHeadings(QStringLiteral("h2"), html);
 
     QString plain;
     if (IsWellFormedUtf16(html) && RemoveWithPlainRegex(html, plain) &&

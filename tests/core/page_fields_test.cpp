@@ -222,16 +222,6 @@ TEST(ComputePageFields, HeadingsAgreeWithTagTextsOnMixedMarkup)
     }
 }
 
-TEST(DocumentReaders, TitleAndHeadingsAsTheEngineReportsThem)
-{
-    EXPECT_EQ(DocumentTitle("<title>  A\n  B </title><body><title>second</title>"), "A B");
-    EXPECT_EQ(DocumentTitle("<p>none"), "");
-    EXPECT_EQ(
-        DocumentHeadings("H1", "<h1> A <span>b</span></h1><h1></h1><h1>x<br>y</h1><h2>no</h2>"),
-        "A b\r\n\r\nx\r\ny\r\n");
-    EXPECT_EQ(DocumentHeadings("h3", "<h1>x</h1>"), "");
-}
-
 TEST(SingleLine, TurnsLineBreaksIntoSpacesAndTrims)
 {
     EXPECT_EQ(SingleLine(u"\r\n  A\r\nB\rC\nD \t"), "A  B C D");

@@ -260,11 +260,10 @@ TEST_F(SettingsTest, ReadOnlyRunWithOverridesWritesNothing)
     writeFile(iniPath(), "[Settings]\r\nPageLimit=50\r\nDomain=Subdomain\r\n");
     const QByteArray before = readAll(iniPath());
     Settings settings(iniPath(), true);
-    QString error;
-    ASSERT_TRUE(settings.setOverride(QStringLiteral("pagelimit=7"), &error));
-    ASSERT_TRUE(
-        settings.setOverride(QStringLiteral("IgnoreURLs=http://a/*#13#10http://b/*"), &error));
-    ASSERT_TRUE(settings.setOverride(QStringLiteral("Agent=x=y"), &error));
+    settings.setOverride(QStringLiteral("PageLimit"), QStringLiteral("7"));
+    settings.setOverride(QStringLiteral("IgnoreURLs"),
+                         QStringLiteral("http://a/*#13#10http://b/*"));
+    settings.setOverride(QStringLiteral("Agent"), QStringLiteral("x=y"));
     EXPECT_EQ(settings.pageLimit(), 7);
     EXPECT_EQ(settings.scope(), CrawlScope::Subdomain); // not overridden: the file's value
     EXPECT_EQ(settings.ignoreUrls(), "http://a/*\r\nhttp://b/*");
@@ -272,11 +271,6 @@ TEST_F(SettingsTest, ReadOnlyRunWithOverridesWritesNothing)
     settings.setStartUrl(QStringLiteral("http://c/"));
     EXPECT_FALSE(settings.save());
     EXPECT_EQ(readAll(iniPath()), before);
-
-    EXPECT_FALSE(settings.setOverride(QStringLiteral("StartURL=http://x/"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("StartURL")));
-    EXPECT_FALSE(settings.setOverride(QStringLiteral("PageLimit"), &error));
-    EXPECT_FALSE(settings.setOverride(QStringLiteral("=5"), &error));
 
     // A missing file read for one run stays missing.
     const QString missing = QDir(dir.path()).filePath(QStringLiteral("other.ini"));

@@ -184,21 +184,6 @@ QString MetaDescription(const QString &html)
     return description;
 }
 
-QString DocumentTitle(const QString &html)
-{
-    return HtmlDocument(html).title();
-}
-
-QString DocumentHeadings(const QString &tagName, const QString &html)
-{
-    const QByteArray name = AsciiLower(tagName).toUtf8();
-    const HtmlDocument document(html);
-    QStringList lines;
-    for (const HtmlElement &heading : document.elementsNamed(name.constData()))
-        lines += TrimBlanks(heading.renderedText());
-    return JoinLines(lines);
-}
-
 QString SingleLine(QStringView text)
 {
     QString line = text.toString();

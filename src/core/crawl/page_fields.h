@@ -24,13 +24,6 @@ QString TagTexts(const QString &tagName, const QString &html);
 // case; empty when there is none.
 QString MetaDescription(const QString &html);
 
-// The document's title as an HTML engine reports it (white space collapsed).
-QString DocumentTitle(const QString &html);
-
-// The rendered text, trimmed, of every <tagName> element (h1, h2, h3) in document order, each
-// followed by CR LF; an empty heading gives an empty line.
-QString DocumentHeadings(const QString &tagName, const QString &html);
-
 // Every CR and LF becomes a space, then code units at or below the space are trimmed.
 QString SingleLine(QStringView text);
 

@@ -127,29 +127,6 @@ const QStringList &Settings::overridableKeys()
     return keys;
 }
 
-bool Settings::setOverride(const QString &assignment, QString *error)
-{
-    const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-    const QString key = equals < 0 ? QString() : assignment.left(equals).trimmed();
-    if (key.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("expected KEY=VALUE, got '%1'").arg(assignment);
-        return false;
-    }
-    const auto known =
-        std::find_if(overridableKeys().begin(), overridableKeys().end(), [&](const QString &name) {
-            return name.compare(key, Qt::CaseInsensitive) == 0;
-        });
-    if (known == overridableKeys().end()) {
-        if (error)
-            *error = QStringLiteral("unknown setting '%1' (one of: %2)")
-                         .arg(key, overridableKeys().join(QStringLiteral(", ")));
-        return false;
-    }
-    setOverride(*known, assignment.mid(equals + 1));
-    return true;
-}
-
 void Settings::setOverride(const QString &key, const QString &value)
 {
     m_overrides.insert(key.toLower(), value);

@@ -50,8 +50,7 @@ class Settings
 
     // The keys of section "Settings" that one run may override (--set), as the file spells them.
     static const QStringList &overridableKeys();
-    // "KEY=VALUE" for one run (--set); false with an error for text without "=" or a name.
-    bool setOverride(const QString &assignment, QString *error);
+    // A value for one run (--set), read in place of the file's; never saved.
     void setOverride(const QString &key, const QString &value);
 
     // Writes the whole file; false when that failed (which the window does not report).
