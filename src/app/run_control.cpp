@@ -1,6 +1,7 @@
 #include "run_control.h"
 
 #include "app_environment.h"
+#include "audit/audit_rules.h"
 #include "audit_pane.h"
 #include "desktop.h"
 #include "detail_panes.h"
@@ -17,6 +18,7 @@
 #include "status_panels.h"
 #include "store/project_store.h"
 #include "store/store_files.h"
+#include "translation/translation.h"
 #include "ui_text.h"
 #include "url_row.h"
 #include "version.h"
@@ -304,7 +306,7 @@ void RunControl::finishWhenDone()
     setOptionRowsEnabled(true);
     m_parts.tabs->exportReportButton()->setEnabled(true);
     if (m_parts.refresh->lastAuditEmpty())
-        m_parts.tabs->auditPane()->setPlainLine(T("No issues have been found."));
+        m_parts.tabs->auditPane()->setPlainLine(TranslateText(NoIssuesText()));
     if (m_cursorSet) {
         QApplication::restoreOverrideCursor();
         m_cursorSet = false;

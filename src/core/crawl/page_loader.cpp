@@ -92,14 +92,4 @@ void ComputePagePart(LoadedPage &page, PagePart part, const CrawlLiveFlags &live
     }
 }
 
-LoadedPage LoadPage(const QString &url, const PageFetcher &fetcher, const CrawlLiveFlags &live,
-                    const std::atomic<bool> &stop)
-{
-    LoadedPage page;
-    ReadPage(page, url, fetcher, stop);
-    for (int part = 0; part < kPagePartCount && !stop.load(); ++part)
-        ComputePagePart(page, PagePart(part), live, stop);
-    return page;
-}
-
 } // namespace pw

@@ -55,8 +55,4 @@ inline constexpr int kPagePartCount = 3;
 void ComputePagePart(LoadedPage &page, PagePart part, const CrawlLiveFlags &live,
                      const std::atomic<bool> &stop);
 
-// ReadPage and every part, in turn on this thread.
-LoadedPage LoadPage(const QString &url, const PageFetcher &fetcher, const CrawlLiveFlags &live,
-                    const std::atomic<bool> &stop);
-
 } // namespace pw

@@ -12,7 +12,7 @@
 namespace pw
 {
 
-// Passes every report of the crawler on, noting its completion.
+// Passes every report of the crawler on, noting when the crawl has ended.
 class CrawlSession::CompletionTracker : public CrawlObserver
 {
   public:
@@ -39,7 +39,11 @@ class CrawlSession::CompletionTracker : public CrawlObserver
         m_completed = true;
         m_observer.CrawlCompleted(beep);
     }
-    void CrawlFailed(const QString &message) override { m_observer.CrawlFailed(message); }
+    void CrawlFailed(const QString &message) override
+    {
+        m_completed = true; // the front ends run their completion for a failure too
+        m_observer.CrawlFailed(message);
+    }
 
   private:
     CrawlObserver &m_observer;

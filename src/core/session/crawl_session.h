@@ -91,8 +91,8 @@ class CrawlSession
     // Closes the store: the working file is deleted unless it is the project itself.
     void close();
 
-    // True once the last crawl reported its completion (not after a stop through an error, nor
-    // after a project load).
+    // True once the last crawl has ended, whichever way (its completion routine ran); false
+    // after a project load.
     bool crawlCompleted() const { return m_completed.load(); }
 
     // ---- results
