@@ -91,6 +91,7 @@ TAppForm::~TAppForm()
     if (!m_closed) {
         m_run->shutDown();
         m_statusCheck->shutDown();
+        m_store.interrupt(); // a long refresh query must not hold the close up
         m_refresh->shutDown();
         m_store.close();
     }
@@ -336,6 +337,7 @@ void TAppForm::closeEvent(QCloseEvent *event)
     m_placementSaved = false;
     m_run->shutDown();
     m_statusCheck->shutDown();
+    m_store.interrupt(); // a long refresh query must not hold the close up
     m_refresh->shutDown();
     m_store.close();
     m_closed = true;

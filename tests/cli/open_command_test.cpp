@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace pw;
 
@@ -231,6 +232,40 @@ TEST_F(OpenCommandTest, FailuresAndUsageErrors)
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message)))
             << c.args.join(' ').toStdString() << ": " << result.err.toStdString();
     }
+}
+
+// Reading such a PAGES never ends; the program must refuse the file instead of hanging.
+TEST_F(OpenCommandTest, AProjectWhosePagesIsAnEndlessViewIsRefusedAtOnce)
+{
+    QFile::remove(project());
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(project().toUtf8().constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(
+        db,
+        "CREATE TABLE LINKS (ID INTEGER PRIMARY KEY, URL TEXT, LINK TEXT, FOLLOW TEXT, TYPE TEXT, "
+        "ANCHOR TEXT);"
+        "CREATE TABLE TAGS (ID INTEGER PRIMARY KEY, URL TEXT, TAG TEXT, VALUE TEXT);"
+        "CREATE VIEW PAGES AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+        "SELECT n AS ID, 'http://s/' || n AS URL, 'T' AS TITLE, '' AS DESCRIPTION, '' AS H1TAG, "
+        "100 AS WORDCOUNT, 1 AS DEEP, '' AS CONTENTHASH, 200 AS STATUSCODE, '0.1' AS LOADTIME "
+        "FROM r;",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK);
+
+    QProcess cli;
+    cli.start(QStringLiteral(PW_BIN_DIR "/pagewarden-cli"),
+              {"open", project(), "--settings", path("settings.ini")});
+    const bool finished = cli.waitForFinished(30000);
+    if (!finished) {
+        cli.kill();
+        cli.waitForFinished();
+    }
+    ASSERT_TRUE(finished) << "still reading the view after 30 s";
+    EXPECT_EQ(cli.exitCode(), 1);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(err.contains("cannot open project " + project() + ": PAGES is a view, not a table"))
+        << err.toStdString();
 }
 
 TEST_F(OpenCommandTest, HostileTextIsAuditedExportedAndReported)

@@ -388,6 +388,48 @@ TEST_F(StoreTest, BrokenProjectFilesGiveClearErrors)
     }
 }
 
+// A view can make the plain "SELECT * FROM PAGES" of a load run for ever, and a trigger writes
+// on the reader's behalf: such files are refused before any query runs.
+TEST_F(StoreTest, ProjectsWithViewsOrTriggersAreRefusedAtOnce)
+{
+    struct Case {
+        const char *name;
+        const char *sql;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"endless.db",
+         "CREATE TABLE LINKS (ID INTEGER PRIMARY KEY, URL TEXT, LINK TEXT);"
+         "CREATE TABLE TAGS (ID INTEGER PRIMARY KEY, URL TEXT, TAG TEXT, VALUE TEXT);"
+         "CREATE VIEW PAGES AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+         "SELECT n AS ID, 'http://s/' || n AS URL, 0 AS DEEP FROM r;",
+         "PAGES is a view, not a table"},
+        {"lowercase.db",
+         "CREATE TABLE PAGES (ID INTEGER PRIMARY KEY, URL TEXT);"
+         "CREATE VIEW tags AS SELECT 1 AS ID, '' AS URL, 'H1' AS TAG, '' AS VALUE;",
+         "tags is a view, not a table"},
+        {"extraview.db",
+         "CREATE TABLE PAGES (ID INTEGER PRIMARY KEY, URL TEXT);"
+         "CREATE VIEW SUMMARY AS SELECT COUNT(*) FROM PAGES;",
+         "it holds a view (SUMMARY), which a project never does"},
+        {"trigger.db",
+         "CREATE TABLE PAGES (ID INTEGER PRIMARY KEY, URL TEXT);"
+         "CREATE TABLE LOG (X TEXT);"
+         "CREATE TRIGGER stamp AFTER INSERT ON PAGES BEGIN INSERT INTO LOG VALUES (NEW.URL); END;",
+         "it holds a trigger (stamp), which a project never does"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString project = path(QString::fromLatin1(c.name));
+        makeDatabase(project, c.sql);
+        ProjectStore loaded;
+        QString openError;
+        EXPECT_FALSE(loaded.loadProject(project, working(), &openError));
+        EXPECT_EQ(openError, "cannot open project " + project + ": " + c.reason);
+        EXPECT_FALSE(loaded.isOpen());
+    }
+}
+
 TEST_F(StoreTest, ProjectFilesCannotRewriteTheSchemaOrLoadExtensions)
 {
     ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));

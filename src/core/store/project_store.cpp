@@ -1,5 +1,6 @@
 #include "store/project_store.h"
 
+#include "store/project_file.h"
 #include "store/schema.h"
 
 #include <QFile>
@@ -39,6 +40,11 @@ void makeOwnerWritable(const QString &path)
         file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+QString cannotOpenProject(const QString &projectFile, const QString &reason)
+{
+    return QStringLiteral("cannot open project %1: %2").arg(projectFile, reason);
+}
+
 bool copyFileAtomically(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
@@ -67,13 +73,20 @@ bool copyFileAtomically(const QString &source, const QString &target, QString *e
 class ProjectStore::Lock
 {
   public:
-    explicit Lock(const ProjectStore &store) : m_store(store)
+    // With interrupt, a statement that another thread holds the mutex for is interrupted
+    // instead of waited for; the flag is cleared again once the mutex is held.
+    explicit Lock(const ProjectStore &store, std::atomic<bool> *interrupt = nullptr)
+        : m_store(store)
     {
         if (m_store.m_owner.load() == std::this_thread::get_id()) {
             m_reentered = true;
             return;
         }
+        if (interrupt)
+            interrupt->store(true);
         m_store.m_mutex.lock();
+        if (interrupt)
+            interrupt->store(false);
         m_store.m_owner.store(std::this_thread::get_id());
     }
     ~Lock()
@@ -91,6 +104,11 @@ class ProjectStore::Lock
     const ProjectStore &m_store;
     bool m_reentered = false;
 };
+
+ProjectStore::ProjectStore()
+{
+    m_connection.setInterruptFlag(&m_interrupt);
+}
 
 ProjectStore::~ProjectStore()
 {
@@ -132,11 +150,19 @@ bool ProjectStore::loadProject(const QString &projectFile, const QString &workin
         QFile::copy(projectFile, m_workingFile);
         makeOwnerWritable(m_workingFile);
     }
-    return openLocked(DatabaseLocation::File, error);
+    if (!openLocked(DatabaseLocation::File, error))
+        return false;
+    QString reason;
+    if (!CheckProjectSchema(m_connection, &reason)) {
+        m_connection.close();
+        return fail(error, cannotOpenProject(projectFile, reason));
+    }
+    return true;
 }
 
 bool ProjectStore::openLocked(DatabaseLocation location, QString *error)
 {
+    m_interrupt.store(false);
     m_memory = location == DatabaseLocation::Memory;
     if (m_memory) {
         if (!m_connection.open(QString(), SqliteConnection::OpenMode::Memory, error))
@@ -173,7 +199,7 @@ bool ProjectStore::saveProjectAs(const QString &target, QString *error)
 
 void ProjectStore::close()
 {
-    Lock lock(*this);
+    Lock lock(*this, &m_interrupt);
     if (lock.reentered())
         return;
     closeLocked(true);
@@ -181,7 +207,7 @@ void ProjectStore::close()
 
 void ProjectStore::closeKeepingFile()
 {
-    Lock lock(*this);
+    Lock lock(*this, &m_interrupt);
     if (lock.reentered())
         return;
     closeLocked(false);
@@ -197,6 +223,11 @@ void ProjectStore::closeLocked(bool deleteWorkingFile)
     m_batch = false;
     if (deleteWorkingFile && !m_workingFile.isEmpty())
         QFile::remove(m_workingFile);
+}
+
+void ProjectStore::interrupt()
+{
+    m_interrupt.store(true);
 }
 
 bool ProjectStore::isOpen() const
