@@ -269,8 +269,7 @@ void TAppForm::loadProject(const QString &path)
     setWindowTitle(DatabaseCaption(workingFile, false));
     QString error;
     if (!m_store.loadProject(path, workingFile, &error)) {
-        m_desktop->message(this, MessageIcon::Information, productName(),
-                           DatabaseOpenErrorMessage(error));
+        m_desktop->message(this, MessageIcon::Error, productName(), error);
         return;
     }
     std::vector<TInternalUrl> pages;

@@ -56,7 +56,7 @@ int RunOpenCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 
     ProjectStore store;
     if (!store.loadProject(args.project, DrawWorkingFileName(settingsFolder), &error))
-        return fail(err, DatabaseOpenErrorMessage(error));
+        return fail(err, error);
 
     InternalUrlList urls;
     CategoryList categories;

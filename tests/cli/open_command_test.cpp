@@ -211,7 +211,7 @@ TEST_F(OpenCommandTest, FailuresAndUsageErrors)
     struct Case {
         QStringList args;
         int status;
-        const char *message;
+        QString message;
     };
     const std::vector<Case> cases = {
         {{"open"}, 2, "PROJECT is missing"},
@@ -221,15 +221,15 @@ TEST_F(OpenCommandTest, FailuresAndUsageErrors)
         {{"open", "a.db", "--export", "links"}, 2, "KIND=FILE"},
         {{"open", "a.db", "--audit"}, 2, "needs a value"},
         {{"open", "a.db", "--set", "Nonsense=1"}, 2, "unknown settings key"},
-        {{"open", m_dir.filePath("missing.db"), "--settings", path("settings.ini")},
+        {{"open", path("missing.db"), "--settings", path("settings.ini")},
          1,
-         "Exception raised with message:"},
+         "cannot open project " + path("missing.db") + ": No such file or directory\n"},
     };
     for (const Case &c : cases) {
         CliResult result;
         QTextStream out(&result.out), err(&result.err);
         EXPECT_EQ(cli::run(c.args, out, err), c.status) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message)))
+        EXPECT_TRUE(result.err.contains(c.message))
             << c.args.join(' ').toStdString() << ": " << result.err.toStdString();
     }
 }
@@ -264,8 +264,7 @@ TEST_F(OpenCommandTest, AProjectWhosePagesIsAnEndlessViewIsRefusedAtOnce)
     ASSERT_TRUE(finished) << "still reading the view after 30 s";
     EXPECT_EQ(cli.exitCode(), 1);
     const QString err = QString::fromUtf8(cli.readAllStandardError());
-    EXPECT_TRUE(err.contains("cannot open project " + project() + ": PAGES is a view, not a table"))
-        << err.toStdString();
+    EXPECT_EQ(err, "cannot open project " + project() + ": PAGES is a view, not a table\n");
 }
 
 TEST_F(OpenCommandTest, HostileTextIsAuditedExportedAndReported)

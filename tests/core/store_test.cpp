@@ -367,7 +367,7 @@ TEST_F(StoreTest, BrokenProjectFilesGiveClearErrors)
         QString errorPart;
     };
     const Case cases[] = {
-        {path("missing.db"), false, "unable to open database file"},
+        {path("missing.db"), false, "No such file or directory"},
         {garbage, false, "file is not a database"},
         {truncated, false, "database disk image is malformed"},
         {noPages, true, "no such table: PAGES"},
@@ -385,6 +385,37 @@ TEST_F(StoreTest, BrokenProjectFilesGiveClearErrors)
         EXPECT_TRUE(pages.empty());
         EXPECT_TRUE((c.opens ? readError : openError).contains(c.errorPart))
             << (c.opens ? readError : openError).toStdString();
+    }
+}
+
+// The user chose the project file, never the working copy: a failure names the project, and a
+// working copy that cannot be written is a failure, not a stale or missing file opened later.
+TEST_F(StoreTest, AProjectThatCannotBeReadOrCopiedIsNamedInTheError)
+{
+    const QString project = path("site.db");
+    ASSERT_TRUE(QFile::copy(kTemplate, project));
+    const QString garbage = path("garbage.db");
+    writeFile(garbage, QByteArray("not a database\n").repeated(500));
+    struct Case {
+        QString file;
+        QString workingFile;
+        QString reason;
+    };
+    const Case cases[] = {
+        {path("missing.db"), working(), "No such file or directory"},
+        {dir.path(), working(), "file to open is a directory"},
+        {garbage, working(), "file is not a database"},
+        {project, path("no/such/folder/project1.db"), "cannot copy it to the working file: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        // A working copy of an earlier load is not what a failed load leaves open.
+        ASSERT_TRUE(store.loadProject(project, working(), &error)) << error.toStdString();
+        EXPECT_FALSE(store.loadProject(c.file, c.workingFile, &error));
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_TRUE(error.startsWith("cannot open project " + c.file + ": " + c.reason))
+            << error.toStdString();
+        EXPECT_FALSE(error.contains(QFileInfo(c.workingFile).fileName())) << error.toStdString();
     }
 }
 

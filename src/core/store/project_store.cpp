@@ -45,25 +45,32 @@ QString cannotOpenProject(const QString &projectFile, const QString &reason)
     return QStringLiteral("cannot open project %1: %2").arg(projectFile, reason);
 }
 
-bool copyFileAtomically(const QString &source, const QString &target, QString *error)
+enum class CopyFailure { None, Read, Write };
+
+// Copies source onto target through a temporary file, so that target is replaced only whole.
+// On failure says which side failed and the device's reason.
+CopyFailure copyFileAtomically(const QString &source, const QString &target, QString *reason)
 {
+    const auto failed = [reason](CopyFailure side, const QFileDevice &file) {
+        *reason = file.errorString();
+        return side;
+    };
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+        return failed(CopyFailure::Read, in);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+        return failed(CopyFailure::Write, out);
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size())
-            return fail(error,
-                        QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+            return failed(CopyFailure::Write, out);
     }
     if (in.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+        return failed(CopyFailure::Read, in);
     if (!out.commit())
-        return fail(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-    return true;
+        return failed(CopyFailure::Write, out);
+    return CopyFailure::None;
 }
 
 } // namespace
@@ -144,15 +151,25 @@ bool ProjectStore::loadProject(const QString &projectFile, const QString &workin
         return fail(error, QStringLiteral("unable to open database file (no file name)"));
     m_workingFile = QFileInfo(workingFile).absoluteFilePath();
     const QFileInfo source(projectFile);
+    QString reason;
     // Loading the working file onto itself must not delete it first.
     if (source.absoluteFilePath() != m_workingFile) {
         QFile::remove(m_workingFile);
-        QFile::copy(projectFile, m_workingFile);
-        makeOwnerWritable(m_workingFile);
+        switch (copyFileAtomically(projectFile, m_workingFile, &reason)) {
+        case CopyFailure::None:
+            break;
+        case CopyFailure::Read:
+            return fail(error, cannotOpenProject(projectFile, reason));
+        case CopyFailure::Write:
+            reason = QStringLiteral("cannot copy it to the working file: %1").arg(reason);
+            return fail(error, cannotOpenProject(projectFile, reason));
+        }
     }
-    if (!openLocked(DatabaseLocation::File, error))
-        return false;
-    QString reason;
+    if (!openLocked(DatabaseLocation::File, &reason)) {
+        // The connection names the file it opened, the working copy, which the user never chose.
+        reason.remove(QStringLiteral(" (%1)").arg(m_workingFile));
+        return fail(error, cannotOpenProject(projectFile, reason));
+    }
     if (!CheckProjectSchema(m_connection, &reason)) {
         m_connection.close();
         return fail(error, cannotOpenProject(projectFile, reason));
@@ -194,7 +211,16 @@ bool ProjectStore::saveProjectAs(const QString &target, QString *error)
     if (m_connection.inTransaction() &&
         !m_connection.executeScript(QStringLiteral("COMMIT;"), error))
         return false;
-    return copyFileAtomically(m_workingFile, target, error);
+    QString reason;
+    switch (copyFileAtomically(m_workingFile, target, &reason)) {
+    case CopyFailure::None:
+        return true;
+    case CopyFailure::Read:
+        return fail(error, QStringLiteral("cannot read %1: %2").arg(m_workingFile, reason));
+    case CopyFailure::Write:
+        break;
+    }
+    return fail(error, QStringLiteral("cannot write %1: %2").arg(target, reason));
 }
 
 void ProjectStore::close()
