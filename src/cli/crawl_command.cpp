@@ -10,6 +10,7 @@
 #include "crawl_settings.h"
 #include "project_outputs.h"
 #include "stop_signals.h"
+#include "store/project_file.h"
 #include "store/project_store.h"
 #include "store/store_files.h"
 
@@ -70,6 +71,8 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
     ProjectStore store;
     const bool keepFile = !args.dbFile.isEmpty();
     const QString workingFile = keepFile ? args.dbFile : DrawWorkingFileName(setup.settingsFolder);
+    if (keepFile && !MayWriteProjectTo(workingFile, &error))
+        return Fail(err, error);
     if (!store.openForCrawl(keepFile ? DatabaseLocation::File : setup.databaseLocation,
                             DefaultTemplatePath(), workingFile, &error))
         return Fail(err, DatabaseOpenErrorMessage(error));

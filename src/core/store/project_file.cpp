@@ -2,6 +2,9 @@
 
 #include "store/sqlite_connection.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace pw
 {
 
@@ -34,6 +37,41 @@ bool CheckProjectSchema(SqliteConnection &connection, QString *reason)
         return true;
     if (reason)
         *reason = found;
+    return false;
+}
+
+bool IsProjectDatabase(const QString &path)
+{
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) ||
+            file.read(16) != QByteArrayView("SQLite format 3\0", 16))
+            return false;
+    }
+    SqliteConnection connection;
+    if (!connection.open(path, SqliteConnection::OpenMode::ReadOnlyFile, nullptr) ||
+        !CheckProjectSchema(connection, nullptr))
+        return false;
+    int tables = 0;
+    const bool read = connection.query(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND "
+                       "upper(name) IN ('PAGES', 'LINKS', 'TAGS');"),
+        {},
+        [&tables](const StoreCursor &row) {
+            tables = int(row.integer(0));
+            return false;
+        },
+        nullptr);
+    return read && tables == 3;
+}
+
+bool MayWriteProjectTo(const QString &path, QString *error)
+{
+    const QFileInfo target(path);
+    if (!target.exists() || (target.isFile() && target.size() == 0) || IsProjectDatabase(path))
+        return true;
+    if (error)
+        *error = QStringLiteral("refusing to replace %1: it is not a project database").arg(path);
     return false;
 }
 

@@ -13,4 +13,14 @@ class SqliteConnection;
 // (older projects lack some). On a refusal returns false with the reason.
 bool CheckProjectSchema(SqliteConnection &connection, QString *reason);
 
+// Whether path holds a project database, by a check that writes nothing and runs nothing of the
+// file's: the SQLite header, then a read-only open that finds PAGES, LINKS and TAGS as tables
+// and a schema that CheckProjectSchema accepts.
+bool IsProjectDatabase(const QString &path);
+
+// Whether a crawl may write its project to path, replacing what is there: nothing, an empty
+// file, or a project database. Anything else is someone's data: false, with a message naming
+// the file.
+bool MayWriteProjectTo(const QString &path, QString *error);
+
 } // namespace pw

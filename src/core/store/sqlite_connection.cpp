@@ -57,6 +57,9 @@ bool SqliteConnection::open(const QString &path, OpenMode mode, QString *error)
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     QByteArray name = path.toUtf8();
     switch (mode) {
+    case OpenMode::ReadOnlyFile:
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+        [[fallthrough]];
     case OpenMode::ExistingFile:
         // SQLite would make a temporary database of an empty name.
         if (path.isEmpty()) {

@@ -25,6 +25,7 @@ class SqliteConnection
   public:
     enum class OpenMode {
         ExistingFile, // read-write; a missing file is an error, never created
+        ReadOnlyFile, // an existing file, only read
         NewFile,      // read-write, created when missing (only for writing the template)
         Memory,       // a private in-memory database
     };
