@@ -18,4 +18,7 @@ qint64 ResponseTimeoutMs(const CrawlOptions &options);
 qint64 RequestCapMs(const CrawlOptions &options);
 QString RequestCapMessage(qint64 capMs);
 
+// The error of a body cut off at kFetchSizeLimit, fetched or read from a local file.
+QString SizeLimitMessage();
+
 } // namespace pw::detail
