@@ -6,23 +6,10 @@
 #include "version.h"
 
 #include <QAction>
-#include <QLocale>
 #include <QThread>
 
 namespace pw
 {
-
-namespace
-{
-
-// The separator load times were written with: the user's decimal separator.
-QChar decimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
-}
-
-} // namespace
 
 RefreshController::RefreshController(ProjectStore &store, ResultRecords records, ResultTabs *tabs,
                                      QAction *displayUnfinishedResults, Desktop &desktop,
@@ -62,9 +49,8 @@ void RefreshController::startWorker()
     m_outcome = outcome;
     ProjectStore &store = m_store;
     const ResultRecords records = m_records;
-    const QChar separator = decimalSeparator();
-    m_worker = QThread::create([outcome, &store, records, separator] {
-        *outcome = RefreshResults(store, records, separator);
+    m_worker = QThread::create([outcome, &store, records] {
+        *outcome = RefreshResults(store, records);
         // The views read the record lists themselves; the copies would only be freed on the
         // GUI thread.
         outcome->results.internalUrls = {};

@@ -124,8 +124,7 @@ bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, 
                          QTextStream &err, SummaryValues *summary)
 {
     RefreshOutcome outcome =
-        RefreshResults(project.store, {project.urls, project.links, project.categories},
-                       QLocale().decimalPoint().front());
+        RefreshResults(project.store, {project.urls, project.links, project.categories});
     bool ok = outcome.results.errors.isEmpty();
     for (const QString &message : outcome.results.errors)
         say(err, message);

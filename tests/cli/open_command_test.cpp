@@ -234,6 +234,30 @@ TEST_F(OpenCommandTest, FailuresAndUsageErrors)
     }
 }
 
+// Load times stored by crawls under either kind of locale are read under either.
+TEST_F(OpenCommandTest, LoadTimesWithAPointOrACommaAreAuditedUnderAnyLocale)
+{
+    writeProject([](ProjectStore &store) {
+        const QString page = QStringLiteral("insert into PAGES (URL,WORDCOUNT,DEEP,CONTENTHASH,"
+                                            "STATUSCODE,LOADTIME) values (?,?,?,?,?,?);");
+        sql(store, page, {"http://s/", "500", "0", "a", "200", "2,5"});
+        sql(store, page, {"http://s/en", "500", "1", "b", "200", "3.5"});
+        sql(store, page, {"http://s/fast", "500", "1", "c", "200", "0,4"});
+    });
+    const QLocale saved;
+    for (const QLocale &locale :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        const CliResult result = open({"--audit", "-"});
+        QLocale::setDefault(saved);
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        const QStringList lines = result.out.split(QStringLiteral("\r\n")).filter("Loading time");
+        EXPECT_EQ(lines, QStringList({"Loading time is very long (2,5 sec) URL: http://s/",
+                                      "Loading time is very long (3.5 sec) URL: http://s/en"}));
+    }
+}
+
 // Reading such a PAGES never ends; the program must refuse the file instead of hanging.
 TEST_F(OpenCommandTest, AProjectWhosePagesIsAnEndlessViewIsRefusedAtOnce)
 {
