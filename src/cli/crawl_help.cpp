@@ -40,7 +40,9 @@ project database.
                      IgnoreURLs         wildcard masks, lines joined by #13#10
                      DatabaseLocation   Memory, else File
   --db FILE        keep the project in FILE: a fresh copy of the template, replacing FILE,
-                   that the desktop program loads. Without --db the DatabaseLocation setting
+                   that the desktop program loads. An existing FILE is replaced only when it
+                   is empty or a project database; anything else ends the command with exit
+                   status 1 and is left as it was. Without --db the DatabaseLocation setting
                    applies (a working file in the settings folder, or memory) and nothing is
                    kept after exit.
   --quiet          no progress on stderr.
