@@ -212,7 +212,7 @@ void BM_FullRefresh(benchmark::State &state)
 {
     Project &p = project();
     for (auto _ : state) {
-        RefreshOutcome outcome = RefreshResults(p.store, {p.urls, p.links, p.categories}, u'.');
+        RefreshOutcome outcome = RefreshResults(p.store, {p.urls, p.links, p.categories});
         benchmark::DoNotOptimize(outcome);
     }
 }

@@ -85,6 +85,7 @@ TAppForm::~TAppForm()
     if (!m_closed) {
         m_run->shutDown();
         m_statusCheck->shutDown();
+        m_session.store().interrupt(); // a long refresh query must not hold the close up
         m_refresh->shutDown();
         m_session.close();
     }
@@ -263,8 +264,7 @@ void TAppForm::loadProject(const QString &path)
     QString error;
     QString readError;
     if (!m_session.loadProject(path, workingFile, &error, &readError)) {
-        m_desktop->message(this, MessageIcon::Information, productName(),
-                           DatabaseOpenErrorMessage(error));
+        m_desktop->message(this, MessageIcon::Error, productName(), error);
         return;
     }
     if (!readError.isEmpty())
@@ -328,6 +328,7 @@ void TAppForm::closeEvent(QCloseEvent *event)
     m_placementSaved = false;
     m_run->shutDown();
     m_statusCheck->shutDown();
+    m_session.store().interrupt(); // a long refresh query must not hold the close up
     m_refresh->shutDown();
     m_session.close();
     m_closed = true;

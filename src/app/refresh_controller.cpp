@@ -7,23 +7,10 @@
 #include "version.h"
 
 #include <QAction>
-#include <QLocale>
 #include <QThread>
 
 namespace pw
 {
-
-namespace
-{
-
-// The separator load times were written with: the user's decimal separator.
-QChar decimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
-}
-
-} // namespace
 
 RefreshController::RefreshController(CrawlSession &session, ResultTabs *tabs,
                                      QAction *displayUnfinishedResults, Desktop &desktop,
@@ -62,9 +49,8 @@ void RefreshController::startWorker()
     auto outcome = std::make_shared<RefreshOutcome>();
     m_outcome = outcome;
     CrawlSession &session = m_session;
-    const QChar separator = decimalSeparator();
-    m_worker = QThread::create([outcome, &session, separator] {
-        *outcome = session.computeRefresh(separator);
+    m_worker = QThread::create([outcome, &session] {
+        *outcome = session.computeRefresh();
         // The views read the record lists themselves; the copies would only be freed on the
         // GUI thread.
         outcome->results.internalUrls = {};

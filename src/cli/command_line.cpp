@@ -58,7 +58,9 @@ const OptionSpec kOptions[] = {
      "values and read rules are those of the settings file:"},
     {"--db", "", "FILE", false, kCrawl, Field::DbFile,
      "keep the project in FILE: a fresh copy of the template, replacing FILE,\n"
-     "that the desktop program loads. Without --db the DatabaseLocation setting\n"
+     "that the desktop program loads. An existing FILE is replaced only when it\n"
+     "is empty or a project database; anything else ends the command with exit\n"
+     "status 1 and is left as it was. Without --db the DatabaseLocation setting\n"
      "applies (a working file in the settings folder, or memory) and nothing is\n"
      "kept after exit."},
     {"--quiet", "-q", "", false, kCrawl, Field::Quiet, "no progress on stderr."},

@@ -8,6 +8,7 @@
 #include "project_outputs.h"
 #include "session/crawl_session.h"
 #include "stop_signals.h"
+#include "store/project_file.h"
 #include "store/store_files.h"
 #include "text/text_search.h"
 
@@ -67,6 +68,8 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
     CrawlSession session;
     const bool keepFile = !args.dbFile.isEmpty();
     const QString workingFile = keepFile ? args.dbFile : DrawWorkingFileName(setup.settingsFolder);
+    if (keepFile && !MayWriteProjectTo(workingFile, &error))
+        return Fail(err, error);
     if (!session.openForCrawl(keepFile ? DatabaseLocation::File : setup.databaseLocation,
                               DefaultTemplatePath(), workingFile, keepFile, &error))
         return Fail(err, DatabaseOpenErrorMessage(error));

@@ -56,7 +56,7 @@ int RunOpenCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     CrawlSession session;
     QString readError;
     if (!session.loadProject(args.operand, DrawWorkingFileName(settingsFolder), &error, &readError))
-        return fail(err, DatabaseOpenErrorMessage(error));
+        return fail(err, error);
     bool ok = readError.isEmpty();
     if (!ok)
         fail(err, StatementErrorMessage(readError));

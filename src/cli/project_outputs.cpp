@@ -104,7 +104,7 @@ bool writeReport(const QString &fileName, const ProjectContext &project,
 bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, QTextStream &out,
                          QTextStream &err, SummaryValues *summary)
 {
-    const RefreshOutcome &outcome = project.session.refresh(QLocale().decimalPoint().front());
+    const RefreshOutcome &outcome = project.session.refresh();
     bool ok = outcome.results.errors.isEmpty();
     for (const QString &message : outcome.results.errors)
         say(err, message);

@@ -103,12 +103,15 @@ TEST_F(LoadProject, ListsThePagesAndRefreshesTheTabs)
     EXPECT_FALSE(tabs->exportReportButton()->isEnabled()) << "a loaded project does not enable it";
 }
 
-TEST_F(LoadProject, AMissingFileEndsWithTheOpenError)
+TEST_F(LoadProject, AMissingFileEndsWithAnErrorNamingIt)
 {
-    f.environment.commandLine = QDir(f.settingsFolder()).filePath("missing.db");
+    const QString missing = QDir(f.settingsFolder()).filePath("missing.db");
+    f.environment.commandLine = missing;
     TAppForm &w = f.open();
     ASSERT_EQ(f.log->messages.size(), 1u);
-    EXPECT_TRUE(f.log->messages.front().text.startsWith("Exception raised with message:\r\r"));
+    EXPECT_EQ(f.log->messages.front().icon, MessageIcon::Error);
+    EXPECT_EQ(f.log->messages.front().text,
+              "cannot open project " + missing + ": No such file or directory");
     EXPECT_EQ(w.tabs()->list(ResultTab::InternalUrls)->model()->rowCount(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace pw;
@@ -195,6 +196,75 @@ TEST_F(CrawlCliTest, DatabaseThatCannotBeOpenedExitsWith1BeforeAnyRequest)
     EXPECT_TRUE(r.err.startsWith("Exception raised with message:\n\n")) << Utf8(r.err);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(requests.load(), 0);
+}
+
+// --db names the project file the crawl writes; a file there that holds anything else is
+// someone's data and stays as it was.
+TEST_F(CrawlCliTest, DbReplacesOnlyAProjectDatabaseOrAnEmptyFile)
+{
+    std::atomic<int> requests{0};
+    LocalHttpServer site;
+    site.get("/", [&](const httplib::Request &, httplib::Response &res) {
+        ++requests;
+        res.set_content("<title>Root</title>", "text/html");
+    });
+    site.start();
+    const auto sqliteFile = [this](const QString &name, const QByteArray &sql) {
+        const QString file = dir.filePath(name);
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql.toStdString();
+        sqlite3_close(db);
+        return file;
+    };
+    const auto textFile = [this](const QString &name, const QByteArray &bytes) {
+        const QString file = dir.filePath(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return file;
+    };
+    const QByteArray projectTables = "CREATE TABLE PAGES (ID INTEGER PRIMARY KEY, URL TEXT);"
+                                     "CREATE TABLE LINKS (ID INTEGER PRIMARY KEY, URL TEXT);";
+    struct Case {
+        QString file;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {textFile("notes.txt", "Meeting notes, not a crawl\n"), false},
+        {sqliteFile("other.db", "CREATE TABLE CONTACTS (NAME TEXT);"), false},
+        {sqliteFile("tagsview.db",
+                    projectTables + QByteArray("CREATE VIEW TAGS AS SELECT 1 AS ID;")),
+         false},
+        {sqliteFile("project.db",
+                    projectTables + QByteArray("CREATE TABLE TAGS (ID INTEGER PRIMARY KEY);"
+                                               "INSERT INTO PAGES (URL) VALUES ('old');")),
+         true},
+        {textFile("empty.db", ""), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QFile before(c.file);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        const int requestsBefore = requests.load();
+        const CliResult r =
+            RunCli({"crawl", site.url("/"), "--settings", settingsPath(), "--db", c.file});
+        if (c.replaced) {
+            EXPECT_EQ(r.status, 0) << Utf8(r.err);
+            EXPECT_EQ(QueryFileRows(c.file, "SELECT URL, TITLE FROM PAGES;"),
+                      (Rows{{site.url("/"), "Root"}}));
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "refusing to replace " + c.file + ": it is not a project database\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(requests.load(), requestsBefore);
+        QFile after(c.file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+    }
 }
 
 TEST_F(CrawlCliTest, InvalidMaskExitsWith1AndLeavesAProjectFile)

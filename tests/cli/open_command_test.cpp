@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace pw;
 
@@ -210,7 +211,7 @@ TEST_F(OpenCommandTest, FailuresAndUsageErrors)
     struct Case {
         QStringList args;
         int status;
-        const char *message;
+        QString message;
     };
     const std::vector<Case> cases = {
         {{"open"}, 2, "PROJECT is missing"},
@@ -220,17 +221,74 @@ TEST_F(OpenCommandTest, FailuresAndUsageErrors)
         {{"open", "a.db", "--export", "links"}, 2, "KIND=FILE"},
         {{"open", "a.db", "--audit"}, 2, "needs a value"},
         {{"open", "a.db", "--set", "Nonsense=1"}, 2, "unknown settings key"},
-        {{"open", m_dir.filePath("missing.db"), "--settings", path("settings.ini")},
+        {{"open", path("missing.db"), "--settings", path("settings.ini")},
          1,
-         "Exception raised with message:"},
+         "cannot open project " + path("missing.db") + ": No such file or directory\n"},
     };
     for (const Case &c : cases) {
         CliResult result;
         QTextStream out(&result.out), err(&result.err);
         EXPECT_EQ(cli::run(c.args, out, err), c.status) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message)))
+        EXPECT_TRUE(result.err.contains(c.message))
             << c.args.join(' ').toStdString() << ": " << result.err.toStdString();
     }
+}
+
+// Load times stored by crawls under either kind of locale are read under either.
+TEST_F(OpenCommandTest, LoadTimesWithAPointOrACommaAreAuditedUnderAnyLocale)
+{
+    writeProject([](ProjectStore &store) {
+        const QString page = QStringLiteral("insert into PAGES (URL,WORDCOUNT,DEEP,CONTENTHASH,"
+                                            "STATUSCODE,LOADTIME) values (?,?,?,?,?,?);");
+        sql(store, page, {"http://s/", "500", "0", "a", "200", "2,5"});
+        sql(store, page, {"http://s/en", "500", "1", "b", "200", "3.5"});
+        sql(store, page, {"http://s/fast", "500", "1", "c", "200", "0,4"});
+    });
+    const QLocale saved;
+    for (const QLocale &locale :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        const CliResult result = open({"--audit", "-"});
+        QLocale::setDefault(saved);
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        const QStringList lines = result.out.split(QStringLiteral("\r\n")).filter("Loading time");
+        EXPECT_EQ(lines, QStringList({"Loading time is very long (2,5 sec) URL: http://s/",
+                                      "Loading time is very long (3.5 sec) URL: http://s/en"}));
+    }
+}
+
+// Reading such a PAGES never ends; the program must refuse the file instead of hanging.
+TEST_F(OpenCommandTest, AProjectWhosePagesIsAnEndlessViewIsRefusedAtOnce)
+{
+    QFile::remove(project());
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(project().toUtf8().constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(
+        db,
+        "CREATE TABLE LINKS (ID INTEGER PRIMARY KEY, URL TEXT, LINK TEXT, FOLLOW TEXT, TYPE TEXT, "
+        "ANCHOR TEXT);"
+        "CREATE TABLE TAGS (ID INTEGER PRIMARY KEY, URL TEXT, TAG TEXT, VALUE TEXT);"
+        "CREATE VIEW PAGES AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+        "SELECT n AS ID, 'http://s/' || n AS URL, 'T' AS TITLE, '' AS DESCRIPTION, '' AS H1TAG, "
+        "100 AS WORDCOUNT, 1 AS DEEP, '' AS CONTENTHASH, 200 AS STATUSCODE, '0.1' AS LOADTIME "
+        "FROM r;",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK);
+
+    QProcess cli;
+    cli.start(QStringLiteral(PW_BIN_DIR "/pagewarden-cli"),
+              {"open", project(), "--settings", path("settings.ini")});
+    const bool finished = cli.waitForFinished(30000);
+    if (!finished) {
+        cli.kill();
+        cli.waitForFinished();
+    }
+    ASSERT_TRUE(finished) << "still reading the view after 30 s";
+    EXPECT_EQ(cli.exitCode(), 1);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_EQ(err, "cannot open project " + project() + ": PAGES is a view, not a table\n");
 }
 
 TEST_F(OpenCommandTest, HostileTextIsAuditedExportedAndReported)

@@ -31,10 +31,10 @@ QStringList texts(const AuditInputs &inputs)
     return AuditLineTexts(ProblemleriGoster(inputs).lines);
 }
 
-QStringList pageTexts(const TInternalUrl &p, QChar separator = u'.')
+QStringList pageTexts(const TInternalUrl &p)
 {
     AuditLines lines;
-    AuditPageRecord(p, separator, lines);
+    AuditPageRecord(p, lines);
     return AuditLineTexts(lines);
 }
 
@@ -177,7 +177,7 @@ TEST(AuditPageRules, RunsAndColours)
 {
     TInternalUrl p = fetched(QStringLiteral("http://s/p"), QStringLiteral("404"));
     AuditLines lines;
-    AuditPageRecord(p, u'.', lines);
+    AuditPageRecord(p, lines);
     ASSERT_EQ(lines.size(), 1u);
     const std::vector<AuditRun> expected = {
         {QStringLiteral("Bad status code "), AuditColor::Black},
@@ -188,17 +188,23 @@ TEST(AuditPageRules, RunsAndColours)
     EXPECT_EQ(lines[0].runs, expected);
 }
 
-TEST(AuditPageRules, LoadTimeUsesTheGivenDecimalSeparator)
+// Older projects crawled under a decimal-comma locale hold "2,5"; both marks are read.
+TEST(AuditPageRules, LoadTimeIsReadWithEitherDecimalMark)
 {
-    TInternalUrl p = fetched(QStringLiteral("http://s/p"), QStringLiteral("200"));
-    p.FTime = QStringLiteral("2,5");
-    EXPECT_EQ(pageTexts(p, u','),
-              QStringList{"Loading time is very long (2,5 sec) URL: http://s/p"});
-    p.FTime = QStringLiteral("2,0");
-    EXPECT_TRUE(pageTexts(p, u',').isEmpty());
-    // With the decimal comma a point is no decimal point: malformed, counts as 0.
-    p.FTime = QStringLiteral("3.5");
-    EXPECT_TRUE(pageTexts(p, u',').isEmpty());
+    const struct {
+        const char *time;
+        bool fires;
+    } cases[] = {
+        {"2,5", true}, {"2.5", true}, {"2,0", false}, {"2.0", false}, {"1,234.5", false},
+    };
+    for (const auto &c : cases) {
+        TInternalUrl p = fetched(QStringLiteral("http://s/p"), QStringLiteral("200"));
+        p.FTime = QString::fromLatin1(c.time);
+        const QStringList expected =
+            c.fires ? QStringList{"Loading time is very long (" + p.FTime + " sec) URL: http://s/p"}
+                    : QStringList{};
+        EXPECT_EQ(pageTexts(p), expected) << c.time;
+    }
 }
 
 TEST(AuditUniqueness, CaptionTestsAndOrder)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -293,6 +294,35 @@ TEST(Collector, StopDuringASlowPageKeepsItsAdmissionRowAndCompletesOnce)
     EXPECT_EQ(slowEntry.FTime, "");
     EXPECT_EQ(run.observer.calls(),
               (QStringList{"RunClockStart", "CrawlCompleted(1)", "RunClockStop"}));
+}
+
+// The project file outlives the locale it was crawled under: a German crawl must not store
+// "0,1", which an English reader would take for no number.
+TEST(Collector, LoadTimesAreWrittenWithAPointWhateverTheLocale)
+{
+    struct DefaultLocale {
+        const QLocale saved;
+        explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+        ~DefaultLocale() { QLocale::setDefault(saved); }
+    } german(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_EQ(QLocale().decimalPoint(), ",");
+    LocalHttpServer site;
+    site.get("/", Respond(200, "<title>Home</title><a href=\"/a\">A</a>"));
+    site.get("/a", Respond(200, "<title>A</title>"));
+    site.start();
+
+    CrawlRun run;
+    run.crawl(run.options(site.url("/")));
+
+    const Rows stored = QueryRows(run.store, "SELECT LOADTIME FROM PAGES ORDER BY ID;");
+    const std::vector<TInternalUrl> list = run.urls.snapshot();
+    ASSERT_EQ(stored.size(), 2u);
+    ASSERT_EQ(list.size(), 2u);
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d$").match(stored[i].at(0)).hasMatch())
+            << Utf8(stored[i].at(0));
+        EXPECT_EQ(list[i].FTime, stored[i].at(0));
+    }
 }
 
 TEST(Collector, InvalidIgnoreMaskEndsTheCrawlWithItsMessage)

@@ -1,9 +1,11 @@
 // The 10 MiB cut-off: counted on decoded bytes, so memory stays bounded.
+#include "crawl/page_loader.h"
 #include "fetch/fetcher.h"
 #include "fetch_test_options.h"
 #include "local_http_server.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -135,6 +137,50 @@ TEST_F(FetchSizeLimit, EndlessBodyStopsAtTheLimit)
             FetchPage(site->url("/endless"), TestFetchOptions(stack, 20000, 20000));
         EXPECT_EQ(got.statusCode, 299);
         EXPECT_EQ(got.body.size(), 0);
+    }
+}
+
+// A page that is a local file is read with the same cut, and a file past it costs no memory.
+TEST_F(FetchSizeLimit, ALocalPageFileIsCutLikeAFetchedBody)
+{
+    const FetchResult fetched =
+        FetchPage(site->url(QStringLiteral("/size/%1").arg(kFetchSizeLimit + 1)),
+                  TestFetchOptions(HttpStack::V3));
+    ASSERT_EQ(fetched.statusCode, kStatusTooLarge);
+    const PageFetcher noFetch = [](const QString &url, const std::atomic<bool> &) {
+        ADD_FAILURE() << "fetched " << url.toStdString();
+        return FetchResult();
+    };
+    const std::atomic<bool> stop{false};
+    QTemporaryDir dir;
+    const struct {
+        qint64 size;
+        qint32 status;
+    } rows[] = {
+        {kFetchSizeLimit, 200},
+        {kFetchSizeLimit + 1, kStatusTooLarge},
+        {qint64(64) << 20, kStatusTooLarge},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.size) + " bytes");
+        const QString path = dir.filePath(QStringLiteral("%1.html").arg(row.size));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(row.size)); // sparse: no disk nor time spent on it
+        }
+        LoadedPage page;
+        const qint64 growth = PeakGrowthDuring([&] { ReadPage(page, path, noFetch, stop); });
+        EXPECT_EQ(page.fetch.statusCode, row.status);
+        if (row.status == 200) {
+            EXPECT_EQ(page.fetch.body.size(), row.size + 2);
+            EXPECT_EQ(page.fetch.errorMessage, QString());
+            continue;
+        }
+        EXPECT_EQ(page.fetch.body.size(), 0);
+        EXPECT_EQ(page.fetch.errorMessage, fetched.errorMessage);
+        // Read whole, the 64 MiB file would take 64 MiB of bytes and 128 MiB of text.
+        EXPECT_LT(growth, qint64(8) << 20);
     }
 }
 

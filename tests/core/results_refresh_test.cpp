@@ -77,10 +77,7 @@ class RefreshTest : public ::testing::Test
             {url, level, value});
     }
 
-    RefreshOutcome refresh()
-    {
-        return RefreshResults(m_store, {m_urls, m_links, m_categories}, u'.');
-    }
+    RefreshOutcome refresh() { return RefreshResults(m_store, {m_urls, m_links, m_categories}); }
 
     QTemporaryDir m_dir;
     ProjectStore m_store;

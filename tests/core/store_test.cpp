@@ -368,7 +368,7 @@ TEST_F(StoreTest, BrokenProjectFilesGiveClearErrors)
         QString errorPart;
     };
     const Case cases[] = {
-        {path("missing.db"), false, "unable to open database file"},
+        {path("missing.db"), false, "No such file or directory"},
         {garbage, false, "file is not a database"},
         {truncated, false, "database disk image is malformed"},
         {noPages, true, "no such table: PAGES"},
@@ -386,6 +386,79 @@ TEST_F(StoreTest, BrokenProjectFilesGiveClearErrors)
         EXPECT_TRUE(pages.empty());
         EXPECT_TRUE((c.opens ? readError : openError).contains(c.errorPart))
             << (c.opens ? readError : openError).toStdString();
+    }
+}
+
+// The user chose the project file, never the working copy: a failure names the project, and a
+// working copy that cannot be written is a failure, not a stale or missing file opened later.
+TEST_F(StoreTest, AProjectThatCannotBeReadOrCopiedIsNamedInTheError)
+{
+    const QString project = path("site.db");
+    ASSERT_TRUE(QFile::copy(kTemplate, project));
+    const QString garbage = path("garbage.db");
+    writeFile(garbage, QByteArray("not a database\n").repeated(500));
+    struct Case {
+        QString file;
+        QString workingFile;
+        QString reason;
+    };
+    const Case cases[] = {
+        {path("missing.db"), working(), "No such file or directory"},
+        {dir.path(), working(), "file to open is a directory"},
+        {garbage, working(), "file is not a database"},
+        {project, path("no/such/folder/project1.db"), "cannot copy it to the working file: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        // A working copy of an earlier load is not what a failed load leaves open.
+        ASSERT_TRUE(store.loadProject(project, working(), &error)) << error.toStdString();
+        EXPECT_FALSE(store.loadProject(c.file, c.workingFile, &error));
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_TRUE(error.startsWith("cannot open project " + c.file + ": " + c.reason))
+            << error.toStdString();
+        EXPECT_FALSE(error.contains(QFileInfo(c.workingFile).fileName())) << error.toStdString();
+    }
+}
+
+// A view can make the plain "SELECT * FROM PAGES" of a load run for ever, and a trigger writes
+// on the reader's behalf: such files are refused before any query runs.
+TEST_F(StoreTest, ProjectsWithViewsOrTriggersAreRefusedAtOnce)
+{
+    struct Case {
+        const char *name;
+        const char *sql;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"endless.db",
+         "CREATE TABLE LINKS (ID INTEGER PRIMARY KEY, URL TEXT, LINK TEXT);"
+         "CREATE TABLE TAGS (ID INTEGER PRIMARY KEY, URL TEXT, TAG TEXT, VALUE TEXT);"
+         "CREATE VIEW PAGES AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+         "SELECT n AS ID, 'http://s/' || n AS URL, 0 AS DEEP FROM r;",
+         "PAGES is a view, not a table"},
+        {"lowercase.db",
+         "CREATE TABLE PAGES (ID INTEGER PRIMARY KEY, URL TEXT);"
+         "CREATE VIEW tags AS SELECT 1 AS ID, '' AS URL, 'H1' AS TAG, '' AS VALUE;",
+         "tags is a view, not a table"},
+        {"extraview.db",
+         "CREATE TABLE PAGES (ID INTEGER PRIMARY KEY, URL TEXT);"
+         "CREATE VIEW SUMMARY AS SELECT COUNT(*) FROM PAGES;",
+         "it holds a view (SUMMARY), which a project never does"},
+        {"trigger.db",
+         "CREATE TABLE PAGES (ID INTEGER PRIMARY KEY, URL TEXT);"
+         "CREATE TABLE LOG (X TEXT);"
+         "CREATE TRIGGER stamp AFTER INSERT ON PAGES BEGIN INSERT INTO LOG VALUES (NEW.URL); END;",
+         "it holds a trigger (stamp), which a project never does"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString project = path(QString::fromLatin1(c.name));
+        makeDatabase(project, c.sql);
+        ProjectStore loaded;
+        QString openError;
+        EXPECT_FALSE(loaded.loadProject(project, working(), &openError));
+        EXPECT_EQ(openError, "cannot open project " + project + ": " + c.reason);
+        EXPECT_FALSE(loaded.isOpen());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "store/project_store.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -74,6 +75,60 @@ TEST(StoreThreadsTest, WriterAndStreamingReaderShareOneConnection)
     ASSERT_TRUE(
         store.query(QStringLiteral("SELECT COUNT(*) AS HOWMANY FROM LINKS;"), {}, &rows, &error));
     EXPECT_EQ(rows.front().integer("HOWMANY"), kPages * kLinksPerPage);
+}
+
+// A query that runs long (a project whose rows take minutes to read) must not hold up the
+// window's close: interrupt() or close() from another thread ends it.
+TEST(StoreThreadsTest, ALongQueryEndsWhenAnotherThreadInterruptsOrCloses)
+{
+    // The first row comes at once; the last after 2 * 10^8 steps, most of a minute when left to
+    // run.
+    const QString slow = QStringLiteral(
+        "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r WHERE n < 200000000) "
+        "SELECT n FROM r WHERE n = 1 OR n = 200000000;");
+    for (const bool byClose : {false, true}) {
+        SCOPED_TRACE(byClose ? "close" : "interrupt");
+        QTemporaryDir dir;
+        ProjectStore store;
+        QString error;
+        ASSERT_TRUE(
+            store.openForCrawl(DatabaseLocation::File, kTemplate, dir.filePath("p.db"), &error));
+        std::atomic<bool> running{false};
+        bool ok = true;
+        QString queryError;
+        qint64 elapsedMs = 0;
+        std::thread reader([&] {
+            QElapsedTimer clock;
+            clock.start();
+            ok = store.forEachRow(
+                slow, {},
+                [&](const StoreCursor &) {
+                    running = true;
+                    return true;
+                },
+                &queryError);
+            elapsedMs = clock.elapsed();
+        });
+        while (!running)
+            std::this_thread::yield();
+        if (byClose)
+            store.close();
+        else
+            store.interrupt();
+        reader.join();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(queryError, "interrupted");
+        EXPECT_LT(elapsedMs, 5000);
+        if (!byClose) {
+            // Interrupted stays interrupted until the store is opened again.
+            StoreRecords rows;
+            EXPECT_FALSE(store.query(QStringLiteral("SELECT 1;"), {}, &rows, &error));
+            ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, dir.filePath("p.db"),
+                                           &error));
+            EXPECT_TRUE(store.query(QStringLiteral("SELECT 1;"), {}, &rows, &error))
+                << error.toStdString();
+        }
+    }
 }
 
 TEST(StoreThreadsTest, UsingTheStoreFromItsOwnRowCallbackFailsInsteadOfHanging)

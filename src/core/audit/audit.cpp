@@ -17,7 +17,7 @@ AuditResult ProblemleriGoster(const AuditInputs &inputs)
     AuditResult result;
     AuditDuplicateContent(pages, result.lines);
     for (const TInternalUrl &page : pages)
-        AuditPageRecord(page, inputs.decimalSeparator, result.lines);
+        AuditPageRecord(page, result.lines);
     AuditUniqueness(inputs.titles ? *inputs.titles : noRows,
                     inputs.descriptions ? *inputs.descriptions : noRows,
                     inputs.h1Tags ? *inputs.h1Tags : noRows, result.lines);

@@ -10,15 +10,12 @@ qint64 AuditInteger(const QString &text)
     return ok ? value : 0;
 }
 
-double AuditDecimal(const QString &text, QChar decimalSeparator)
+double AuditDecimal(const QString &text)
 {
     QString plain = text.trimmed();
-    // Only the given separator counts as the decimal point.
-    if (decimalSeparator != u'.') {
-        if (plain.contains(u'.'))
-            return 0;
-        plain.replace(decimalSeparator, u'.');
-    }
+    // Projects crawled under a decimal-comma locale hold "2,1"; a text with both marks stays
+    // malformed.
+    plain.replace(u',', u'.');
     bool ok = false;
     const double value = plain.toDouble(&ok);
     return ok ? value : 0;

@@ -34,12 +34,12 @@ void AuditDuplicateContent(const std::vector<TInternalUrl> &pages, AuditLines &o
     }
 }
 
-void AuditPageRecord(const TInternalUrl &page, QChar decimalSeparator, AuditLines &out)
+void AuditPageRecord(const TInternalUrl &page, AuditLines &out)
 {
     const auto fire = [&](const QString &head, const QString &value) {
         AuditLineBuilder().black(head).red(value).url(page.FPage).endLine(out);
     };
-    if (!page.FTime.isEmpty() && AuditDecimal(page.FTime, decimalSeparator) > 2.0)
+    if (!page.FTime.isEmpty() && AuditDecimal(page.FTime) > 2.0)
         fire(QStringLiteral("Loading time is very long "),
              u'(' + page.FTime + QLatin1String(" sec)"));
     if (AuditInteger(page.FLength) > 80)

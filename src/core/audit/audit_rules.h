@@ -35,8 +35,7 @@ struct AuditInputs {
     const GroupedList *titles = nullptr;
     const GroupedList *descriptions = nullptr;
     const GroupedList *h1Tags = nullptr;
-    AuditRowSource storeRows;      // may be empty: no store rows
-    QChar decimalSeparator = u'.'; // the one the crawler wrote load times with
+    AuditRowSource storeRows; // may be empty: no store rows
 };
 
 struct AuditResult {
@@ -54,7 +53,7 @@ QString NoIssuesText();
 
 // The steps of the audit, each appending its lines.
 void AuditDuplicateContent(const std::vector<TInternalUrl> &pages, AuditLines &out);
-void AuditPageRecord(const TInternalUrl &page, QChar decimalSeparator, AuditLines &out);
+void AuditPageRecord(const TInternalUrl &page, AuditLines &out);
 void AuditUniqueness(const GroupedList &titles, const GroupedList &descriptions,
                      const GroupedList &h1Tags, AuditLines &out);
 void AuditStoreRecord(const AuditStoreRow &row, AuditLines &out);

@@ -7,19 +7,18 @@
 #include "text/text_search.h"
 #include "urls/url_rules.h"
 
-#include <QLocale>
-
 namespace pw
 {
 
 namespace
 {
 
-// Seconds with one decimal, rounded half up, with the user's decimal separator ("0.0").
+// Seconds with one decimal, rounded half up, always with a point ("0.0"): the project file
+// outlives the locale it was crawled under.
 QString FormatLoadTime(qint64 elapsedMs)
 {
     const qint64 tenths = (qMax<qint64>(elapsedMs, 0) + 50) / 100;
-    return QString::number(tenths / 10) + QLocale().decimalPoint() + QString::number(tenths % 10);
+    return QString::number(tenths / 10) + u'.' + QString::number(tenths % 10);
 }
 
 // RemoveTags, trim, HtmlDecode; most anchors are plain words, which come back as they are

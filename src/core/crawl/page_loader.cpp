@@ -35,14 +35,10 @@ void ReadPage(LoadedPage &page, const QString &url, const PageFetcher &fetcher,
 {
     QElapsedTimer clock;
     clock.start();
-    if (QFileInfo(url).isFile()) {
-        // A file read has no status of its own; it is a page that was read in full.
-        page.fetch = FetchResult();
-        page.fetch.body = ReadTextFile(url);
-        page.fetch.statusCode = 200;
-    } else {
+    if (QFileInfo(url).isFile())
+        page.fetch = ReadPageFile(url);
+    else
         page.fetch = fetcher(url, stop);
-    }
     page.elapsedMs = clock.elapsed();
 }
 

@@ -40,8 +40,8 @@ struct LoadedPage {
     PageLinks links;
 };
 
-// Reads url as the crawl loop does: an existing local file is read as text and gets the status
-// 200; anything else is fetched. Sets fetch and elapsedMs.
+// Reads url as the crawl loop does: an existing local file is read by ReadPageFile, with the
+// fetch's size limit; anything else is fetched. Sets fetch and elapsedMs.
 void ReadPage(LoadedPage &page, const QString &url, const PageFetcher &fetcher,
               const std::atomic<bool> &stop);
 

@@ -2,6 +2,7 @@
 
 #include "fetch/body_decoding.h"
 #include "fetch/curl_handles.h"
+#include "fetch/fetch_limits.h"
 #include "fetch/fetch_result.h"
 
 #include <QList>
@@ -58,12 +59,6 @@ QByteArray SanitisedHeaderValue(const QString &value)
     bytes.replace('\r', ' ');
     bytes.replace('\n', ' ');
     return bytes;
-}
-
-QString SizeLimitMessage()
-{
-    return QStringLiteral("The content is larger than %1 bytes; the transfer was cut off.")
-        .arg(kFetchSizeLimit);
 }
 
 struct TransferState {

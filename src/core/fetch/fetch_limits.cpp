@@ -1,5 +1,7 @@
 #include "fetch/fetch_limits.h"
 
+#include "fetch/fetch_result.h"
+
 namespace pw::detail
 {
 
@@ -27,6 +29,12 @@ QString RequestCapMessage(qint64 capMs)
     return QStringLiteral("The request was cancelled after %1 ms (the connection time-out plus "
                           "six times the response time-out) before the answer was complete.")
         .arg(capMs);
+}
+
+QString SizeLimitMessage()
+{
+    return QStringLiteral("The content is larger than %1 bytes; the transfer was cut off.")
+        .arg(kFetchSizeLimit);
 }
 
 } // namespace pw::detail

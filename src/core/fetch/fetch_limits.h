@@ -18,4 +18,7 @@ qint64 ResponseTimeoutMs(const FetchOptions &options);
 qint64 RequestCapMs(const FetchOptions &options);
 QString RequestCapMessage(qint64 capMs);
 
+// The error of a body cut off at kFetchSizeLimit, fetched or read from a local file.
+QString SizeLimitMessage();
+
 } // namespace pw::detail

@@ -21,8 +21,7 @@ template <typename Query> void step(ResultSnapshot &results, Query query)
 
 } // namespace
 
-RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
-                              QChar decimalSeparator)
+RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records)
 {
     RefreshOutcome outcome;
     ResultSnapshot &results = outcome.results;
@@ -58,7 +57,6 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     audit.descriptions = &results.descriptions;
     audit.h1Tags = &results.h1Tags;
     audit.storeRows = AuditRowsFromStore(store);
-    audit.decimalSeparator = decimalSeparator;
     AuditResult audited = ProblemleriGoster(audit);
     outcome.audit = std::move(audited.lines);
     results.errors << audited.errors;

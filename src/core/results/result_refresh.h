@@ -4,8 +4,6 @@
 #include "model/records.h"
 #include "model/result_snapshot.h"
 
-#include <QChar>
-
 namespace pw
 {
 
@@ -31,9 +29,7 @@ struct RefreshOutcome {
 // then the audit. A failed query leaves its list empty and the refresh goes on.
 //
 // Safe to run on any thread: it touches no widget, reads the page and category lists through
-// their locks and the store under its lock. decimalSeparator is the one load times were
-// written with.
-RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
-                              QChar decimalSeparator);
+// their locks and the store under its lock.
+RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records);
 
 } // namespace pw

@@ -167,17 +167,16 @@ void CrawlSession::close()
         m_store.close();
 }
 
-const RefreshOutcome &CrawlSession::refresh(QChar decimalSeparator)
+const RefreshOutcome &CrawlSession::refresh()
 {
-    m_lastRefresh = computeRefresh(decimalSeparator);
+    m_lastRefresh = computeRefresh();
     return m_lastRefresh;
 }
 
-RefreshOutcome CrawlSession::computeRefresh(QChar decimalSeparator)
+RefreshOutcome CrawlSession::computeRefresh()
 {
     return RefreshResults(m_store,
-                          {m_records.internalUrls, m_records.foundLinks, m_records.categories},
-                          decimalSeparator);
+                          {m_records.internalUrls, m_records.foundLinks, m_records.categories});
 }
 
 void CrawlSession::adoptRefresh(const RefreshOutcome &outcome)

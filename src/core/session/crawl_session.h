@@ -97,11 +97,11 @@ class CrawlSession
 
     // ---- results
     // One refresh of the grouped lists, the summary and the audit; kept as the last refresh.
-    const RefreshOutcome &refresh(QChar decimalSeparator);
+    const RefreshOutcome &refresh();
     // The same in two steps, for a refresh computed off the calling thread: computeRefresh
     // touches only the store and the record lists (each under its lock), adoptRefresh keeps
     // the outcome as the last refresh.
-    RefreshOutcome computeRefresh(QChar decimalSeparator);
+    RefreshOutcome computeRefresh();
     void adoptRefresh(const RefreshOutcome &outcome);
     const RefreshOutcome &lastRefresh() const { return m_lastRefresh; }
     // What the exports read: the grouped lists and summary of the last refresh, with the page,

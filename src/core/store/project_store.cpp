@@ -1,5 +1,6 @@
 #include "store/project_store.h"
 
+#include "store/project_file.h"
 #include "store/schema.h"
 
 #include <QFile>
@@ -17,8 +18,8 @@ namespace
 // kept in memory (rollback still works, which the admission transaction needs). A page cache of
 // 8 MiB keeps the link index's pages in memory well into a large crawl, where the default 2 MiB
 // made every page's link rows read index pages back from the file.
-const QString kScratchPragmas = QStringLiteral(
-    "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; PRAGMA cache_size=-8192;");
+const QString kScratchPragmas =
+    QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; PRAGMA cache_size=-8192;");
 
 const QString kReentered =
     QStringLiteral("the project store was used from inside one of its own row callbacks");
@@ -39,25 +40,37 @@ void makeOwnerWritable(const QString &path)
         file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-bool copyFileAtomically(const QString &source, const QString &target, QString *error)
+QString cannotOpenProject(const QString &projectFile, const QString &reason)
 {
+    return QStringLiteral("cannot open project %1: %2").arg(projectFile, reason);
+}
+
+enum class CopyFailure { None, Read, Write };
+
+// Copies source onto target through a temporary file, so that target is replaced only whole.
+// On failure says which side failed and the device's reason.
+CopyFailure copyFileAtomically(const QString &source, const QString &target, QString *reason)
+{
+    const auto failed = [reason](CopyFailure side, const QFileDevice &file) {
+        *reason = file.errorString();
+        return side;
+    };
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+        return failed(CopyFailure::Read, in);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+        return failed(CopyFailure::Write, out);
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size())
-            return fail(error,
-                        QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+            return failed(CopyFailure::Write, out);
     }
     if (in.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+        return failed(CopyFailure::Read, in);
     if (!out.commit())
-        return fail(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-    return true;
+        return failed(CopyFailure::Write, out);
+    return CopyFailure::None;
 }
 
 } // namespace
@@ -67,13 +80,20 @@ bool copyFileAtomically(const QString &source, const QString &target, QString *e
 class ProjectStore::Lock
 {
   public:
-    explicit Lock(const ProjectStore &store) : m_store(store)
+    // With interrupt, a statement that another thread holds the mutex for is interrupted
+    // instead of waited for; the flag is cleared again once the mutex is held.
+    explicit Lock(const ProjectStore &store, std::atomic<bool> *interrupt = nullptr)
+        : m_store(store)
     {
         if (m_store.m_owner.load() == std::this_thread::get_id()) {
             m_reentered = true;
             return;
         }
+        if (interrupt)
+            interrupt->store(true);
         m_store.m_mutex.lock();
+        if (interrupt)
+            interrupt->store(false);
         m_store.m_owner.store(std::this_thread::get_id());
     }
     ~Lock()
@@ -91,6 +111,11 @@ class ProjectStore::Lock
     const ProjectStore &m_store;
     bool m_reentered = false;
 };
+
+ProjectStore::ProjectStore()
+{
+    m_connection.setInterruptFlag(&m_interrupt);
+}
 
 ProjectStore::~ProjectStore()
 {
@@ -126,17 +151,35 @@ bool ProjectStore::loadProject(const QString &projectFile, const QString &workin
         return fail(error, QStringLiteral("unable to open database file (no file name)"));
     m_workingFile = QFileInfo(workingFile).absoluteFilePath();
     const QFileInfo source(projectFile);
+    QString reason;
     // Loading the working file onto itself must not delete it first.
     if (source.absoluteFilePath() != m_workingFile) {
         QFile::remove(m_workingFile);
-        QFile::copy(projectFile, m_workingFile);
-        makeOwnerWritable(m_workingFile);
+        switch (copyFileAtomically(projectFile, m_workingFile, &reason)) {
+        case CopyFailure::None:
+            break;
+        case CopyFailure::Read:
+            return fail(error, cannotOpenProject(projectFile, reason));
+        case CopyFailure::Write:
+            reason = QStringLiteral("cannot copy it to the working file: %1").arg(reason);
+            return fail(error, cannotOpenProject(projectFile, reason));
+        }
     }
-    return openLocked(DatabaseLocation::File, error);
+    if (!openLocked(DatabaseLocation::File, &reason)) {
+        // The connection names the file it opened, the working copy, which the user never chose.
+        reason.remove(QStringLiteral(" (%1)").arg(m_workingFile));
+        return fail(error, cannotOpenProject(projectFile, reason));
+    }
+    if (!CheckProjectSchema(m_connection, &reason)) {
+        m_connection.close();
+        return fail(error, cannotOpenProject(projectFile, reason));
+    }
+    return true;
 }
 
 bool ProjectStore::openLocked(DatabaseLocation location, QString *error)
 {
+    m_interrupt.store(false);
     m_memory = location == DatabaseLocation::Memory;
     if (m_memory) {
         if (!m_connection.open(QString(), SqliteConnection::OpenMode::Memory, error))
@@ -168,12 +211,21 @@ bool ProjectStore::saveProjectAs(const QString &target, QString *error)
     if (m_connection.inTransaction() &&
         !m_connection.executeScript(QStringLiteral("COMMIT;"), error))
         return false;
-    return copyFileAtomically(m_workingFile, target, error);
+    QString reason;
+    switch (copyFileAtomically(m_workingFile, target, &reason)) {
+    case CopyFailure::None:
+        return true;
+    case CopyFailure::Read:
+        return fail(error, QStringLiteral("cannot read %1: %2").arg(m_workingFile, reason));
+    case CopyFailure::Write:
+        break;
+    }
+    return fail(error, QStringLiteral("cannot write %1: %2").arg(target, reason));
 }
 
 void ProjectStore::close()
 {
-    Lock lock(*this);
+    Lock lock(*this, &m_interrupt);
     if (lock.reentered())
         return;
     closeLocked(true);
@@ -181,7 +233,7 @@ void ProjectStore::close()
 
 void ProjectStore::closeKeepingFile()
 {
-    Lock lock(*this);
+    Lock lock(*this, &m_interrupt);
     if (lock.reentered())
         return;
     closeLocked(false);
@@ -197,6 +249,11 @@ void ProjectStore::closeLocked(bool deleteWorkingFile)
     m_batch = false;
     if (deleteWorkingFile && !m_workingFile.isEmpty())
         QFile::remove(m_workingFile);
+}
+
+void ProjectStore::interrupt()
+{
+    m_interrupt.store(true);
 }
 
 bool ProjectStore::isOpen() const

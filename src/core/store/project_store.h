@@ -22,7 +22,7 @@ namespace pw
 class ProjectStore
 {
   public:
-    ProjectStore() = default;
+    ProjectStore();
     ~ProjectStore();
     ProjectStore(const ProjectStore &) = delete;
     ProjectStore &operator=(const ProjectStore &) = delete;
@@ -32,16 +32,25 @@ class ProjectStore
     // template is an open error); in memory mode opens ":memory:" and creates the tables.
     bool openForCrawl(DatabaseLocation location, const QString &templatePath,
                       const QString &workingFile, QString *error);
-    // Copies a saved project onto the working file and opens it; the source is only read.
+    // Copies a saved project onto the working file and opens it; the source is only read. A file
+    // that CheckProjectSchema refuses is not opened. Every failure reads "cannot open project
+    // FILE: reason", naming projectFile, never the working file.
     bool loadProject(const QString &projectFile, const QString &workingFile, QString *error);
     // Save Project As: a byte copy of the working file, taken under the lock with no write half
     // done, written to target atomically (an existing target is replaced only on success).
     bool saveProjectAs(const QString &target, QString *error);
-    // Closes the connection and deletes the working file; errors are ignored.
+    // Closes the connection and deletes the working file; errors are ignored. A statement that
+    // another thread is running is interrupted rather than waited for.
     void close();
     // Closes the connection but keeps the working file, for a crawl into a file that is the
     // project itself (the command line's --db).
     void closeKeepingFile();
+
+    // Ends the statement that another thread is running now with an "interrupted" error, and
+    // makes every later one fail the same way until the store is opened or closed again. Takes
+    // no lock, so it reaches a statement that holds it (a window closing while its results are
+    // being read).
+    void interrupt();
 
     bool isOpen() const;
     bool inMemory() const;
@@ -75,6 +84,7 @@ class ProjectStore
 
     mutable std::mutex m_mutex;
     mutable std::atomic<std::thread::id> m_owner{};
+    std::atomic<bool> m_interrupt{false};
     SqliteConnection m_connection;
     QString m_workingFile;
     bool m_memory = false;

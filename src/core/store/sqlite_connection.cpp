@@ -18,6 +18,15 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+// How many virtual machine steps a statement runs between looks at the interrupt flag: often
+// enough to end within a few milliseconds, rarely enough to cost nothing measurable.
+constexpr int kStepsPerInterruptCheck = 1000;
+
+int interruptRequested(void *flag)
+{
+    return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 bool onlyBlanks(const char *text)
 {
     for (; text && *text; ++text) {
@@ -48,6 +57,9 @@ bool SqliteConnection::open(const QString &path, OpenMode mode, QString *error)
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     QByteArray name = path.toUtf8();
     switch (mode) {
+    case OpenMode::ReadOnlyFile:
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+        [[fallthrough]];
     case OpenMode::ExistingFile:
         // SQLite would make a temporary database of an empty name.
         if (path.isEmpty()) {
@@ -77,6 +89,7 @@ bool SqliteConnection::open(const QString &path, OpenMode mode, QString *error)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    setInterruptFlag(m_interruptFlag);
     // Reading the schema touches the header: a file that is no database fails now, not at the
     // first statement of a crawl.
     QString checkError;
@@ -86,6 +99,16 @@ bool SqliteConnection::open(const QString &path, OpenMode mode, QString *error)
         return false;
     }
     return true;
+}
+
+void SqliteConnection::setInterruptFlag(const std::atomic<bool> *flag)
+{
+    m_interruptFlag = flag;
+    if (m_db) {
+        sqlite3_progress_handler(m_db, flag ? kStepsPerInterruptCheck : 0,
+                                 flag ? interruptRequested : nullptr,
+                                 const_cast<void *>(static_cast<const void *>(flag)));
+    }
 }
 
 void SqliteConnection::close()
@@ -213,6 +236,11 @@ bool SqliteConnection::execute(const QString &sql, const QStringList &values, QS
 bool SqliteConnection::query(const QString &sql, const QStringList &values,
                              const std::function<bool(const StoreCursor &)> &onRow, QString *error)
 {
+    // A statement too short to reach the progress handler is refused here.
+    if (m_interruptFlag && m_interruptFlag->load(std::memory_order_relaxed)) {
+        setError(error, QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)));
+        return false;
+    }
     sqlite3_stmt *stmt = prepared(sql, error);
     if (!stmt || !bind(stmt, values, error))
         return false;

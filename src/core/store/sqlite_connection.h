@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringConverter>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@ class SqliteConnection
   public:
     enum class OpenMode {
         ExistingFile, // read-write; a missing file is an error, never created
+        ReadOnlyFile, // an existing file, only read
         NewFile,      // read-write, created when missing (only for writing the template)
         Memory,       // a private in-memory database
     };
@@ -40,6 +42,10 @@ class SqliteConnection
     void close();
     bool isOpen() const { return m_db != nullptr; }
     sqlite3 *handle() const { return m_db; }
+
+    // While *flag is set, a running statement ends with SQLITE_INTERRUPT and query() starts no
+    // new one. The flag may be set from any thread; it must outlive the connection.
+    void setInterruptFlag(const std::atomic<bool> *flag);
 
     // Runs SQL text that may hold several statements and binds nothing (schema, pragmas).
     bool executeScript(const QString &sql, QString *error);
@@ -58,6 +64,7 @@ class SqliteConnection
     void finalizeAll();
 
     sqlite3 *m_db = nullptr;
+    const std::atomic<bool> *m_interruptFlag = nullptr;
     QHash<QString, sqlite3_stmt *> m_cache;
     // UTF-8 copies of the values being bound, reused so that hot statements allocate nothing.
     std::vector<QByteArray> m_bindBuffers;
