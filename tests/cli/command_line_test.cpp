@@ -2,6 +2,7 @@
 // says, and the usage and help texts.
 #include "../core/qstring_printer.h"
 #include "cli.h"
+#include "cli_run.h"
 #include "command_line.h"
 #include "settings/settings.h"
 
@@ -10,6 +11,8 @@
 
 using namespace pw;
 using namespace pw::cli;
+using pw::test::CliResult;
+using pw::test::RunCli;
 
 namespace
 {
@@ -38,21 +41,6 @@ QString Describe(const CommandArgs &args)
     if (!args.outputs.reportFile.isEmpty())
         parts << "report=" + args.outputs.reportFile;
     return parts.join(" | ");
-}
-
-struct CliResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliResult RunCli(const QStringList &args)
-{
-    CliResult result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.status = run(args, out, err);
-    return result;
 }
 
 } // namespace

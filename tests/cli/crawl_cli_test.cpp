@@ -1,6 +1,7 @@
 // pagewarden-cli crawl: arguments, settings, the project file it leaves, exit statuses, and
 // stopping by signal.
 #include "cli.h"
+#include "cli_run.h"
 #include "crawl_progress.h"
 #include "crawl_test_support.h"
 #include "local_http_server.h"
@@ -21,21 +22,6 @@ using namespace pw::test;
 
 namespace
 {
-
-struct CliResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliResult RunCli(const QStringList &args)
-{
-    CliResult result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.status = pw::cli::run(args, out, err);
-    return result;
-}
 
 // A settings file in a fresh folder; the CLI must leave it as it was.
 class CrawlCliTest : public testing::Test
