@@ -5,7 +5,6 @@
 #include "report_list.h"
 #include "result_tabs.h"
 #include "ui_text.h"
-#include "window_parts.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -49,12 +48,15 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
 }
 
-FindControl::FindControl(WindowParts &parts, QObject *parent) : QObject(parent), m_parts(parts) {}
+FindControl::FindControl(QWidget *window, Desktop &desktop, ResultTabs &tabs, QObject *parent)
+    : QObject(parent), m_window(window), m_desktop(desktop), m_tabs(tabs)
+{
+}
 
 void FindControl::openDialog()
 {
     if (!m_dialog) {
-        m_dialog = new FindDialog(m_parts.window);
+        m_dialog = new FindDialog(m_window);
         connect(m_dialog, &FindDialog::findNext, this, &FindControl::find);
     }
     m_dialog->show();
@@ -74,16 +76,16 @@ void FindControl::findNext()
 void FindControl::find(const QString &text)
 {
     m_lastText = text;
-    const ResultTab tab = m_parts.tabs->currentTab();
+    const ResultTab tab = m_tabs.currentTab();
     if (tab == ResultTab::Audit)
         return;
-    ReportList *list = m_parts.tabs->list(tab);
+    ReportList *list = m_tabs.list(tab);
     const int row = FindNextRow(*list->model(), list->selectedRow(), text);
     if (row >= 0) {
         list->selectRow(row);
         return;
     }
-    m_parts.desktop->message(m_parts.window, MessageIcon::Warning, T("Find"), T("Text not found!"));
+    m_desktop.message(m_window, MessageIcon::Warning, T("Find"), T("Text not found!"));
     if (list->model()->rowCount() > 0)
         list->selectRow(0);
 }

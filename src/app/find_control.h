@@ -9,7 +9,8 @@ class QLineEdit;
 namespace pw
 {
 
-struct WindowParts;
+class Desktop;
+class ResultTabs;
 
 // The row Find goes to: the first row after selectedRow (row 0 when nothing is selected or the
 // last row is) whose first-column text contains text, both compared in lower case, searching
@@ -38,7 +39,8 @@ class FindControl : public QObject
     Q_OBJECT
 
   public:
-    FindControl(WindowParts &parts, QObject *parent = nullptr);
+    // The dialog and messages belong to window; the search runs on the current tab of tabs.
+    FindControl(QWidget *window, Desktop &desktop, ResultTabs &tabs, QObject *parent = nullptr);
 
     // The search button: opens the dialog.
     void openDialog();
@@ -50,7 +52,9 @@ class FindControl : public QObject
     FindDialog *dialog() const { return m_dialog; }
 
   private:
-    WindowParts &m_parts;
+    QWidget *m_window;
+    Desktop &m_desktop;
+    ResultTabs &m_tabs;
     FindDialog *m_dialog = nullptr;
     QString m_lastText;
 };

@@ -10,7 +10,6 @@
 #include "session/crawl_session.h"
 #include "ui_text.h"
 #include "url_row.h"
-#include "window_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +19,8 @@
 namespace pw
 {
 
-ListMenus::ListMenus(WindowParts &parts, RunControl &run, QObject *parent)
-    : QObject(parent), m_parts(parts), m_run(run)
+ListMenus::ListMenus(Parts parts, RunControl &run, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_run(run)
 {
     UrlRow *urlRow = parts.urlRow;
     connect(urlRow->startItem(), &QAction::triggered, this, &ListMenus::startItem);

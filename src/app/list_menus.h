@@ -2,11 +2,17 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace pw
 {
 
+struct AppEnvironment;
+class CrawlSession;
+class Desktop;
+class ResultTabs;
 class RunControl;
-struct WindowParts;
+class UrlRow;
 
 // The Start button's menu and the context menus of the Internal URLs and Links lists. The
 // Start button's menu acts on the URL box when opened from the button, and on the selected
@@ -18,7 +24,17 @@ class ListMenus : public QObject
   public:
     enum class PopupSource { Button, List };
 
-    ListMenus(WindowParts &parts, RunControl &run, QObject *parent = nullptr);
+    // What the menus act on and where they open things.
+    struct Parts {
+        QWidget *window = nullptr;
+        Desktop *desktop = nullptr;
+        const AppEnvironment *environment = nullptr; // the program to start further instances of
+        const CrawlSession *session = nullptr;       // the page and link lists
+        ResultTabs *tabs = nullptr;
+        UrlRow *urlRow = nullptr;
+    };
+
+    ListMenus(Parts parts, RunControl &run, QObject *parent = nullptr);
 
     PopupSource popupSource() const { return m_source; }
     // The URL the Start button's menu acts on: the URL box text, or the selected link (empty
@@ -37,7 +53,7 @@ class ListMenus : public QObject
     void buildPagesMenu();
     QString selectedPage() const;
 
-    WindowParts &m_parts;
+    Parts m_parts;
     RunControl &m_run;
     PopupSource m_source = PopupSource::Button;
 };

@@ -127,8 +127,9 @@ void TAppForm::buildWidgets()
     m_run = new RunControl(m_parts, this);
     m_statusCheck = new StatusCheckControl(m_parts, *m_run, this);
     m_exports = new ExportControl(m_parts, ListSeparatorFor(QLocale()), this);
-    m_find = new FindControl(m_parts, this);
-    m_listMenus = new ListMenus(m_parts, *m_run, this);
+    m_find = new FindControl(this, *m_desktop, *m_parts.tabs, this);
+    m_listMenus = new ListMenus(
+        {this, m_desktop.get(), &m_env, &m_session, m_parts.tabs, m_parts.urlRow}, *m_run, this);
 }
 
 void TAppForm::connectCommands()
