@@ -86,6 +86,7 @@ TAppForm::~TAppForm()
         m_run->shutDown();
         m_statusCheck->shutDown();
         m_refresh->shutDown();
+        m_exports->shutDown();
         m_session.close();
     }
     // The views and models read the record lists: they go before the lists do.
@@ -329,6 +330,7 @@ void TAppForm::closeEvent(QCloseEvent *event)
     m_run->shutDown();
     m_statusCheck->shutDown();
     m_refresh->shutDown();
+    m_exports->shutDown();
     m_session.close();
     m_closed = true;
     QMainWindow::closeEvent(event);
