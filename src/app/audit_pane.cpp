@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QThread>
 
 namespace pw
 {
@@ -121,17 +120,14 @@ AuditPane::AuditPane(Desktop &desktop, QWidget *parent) : QPlainTextEdit(parent)
 
 AuditPane::~AuditPane()
 {
-    if (m_builder) {
-        m_builder->wait();
-        delete m_builder;
-    }
+    m_builder.cancelAndWait();
 }
 
 void AuditPane::setLines(AuditLines lines)
 {
     DisposeOffThread(std::exchange(m_lines, std::make_shared<const AuditLines>(std::move(lines))));
     m_plainLine.clear();
-    if (m_builder) {
+    if (m_builder.pending()) {
         m_pending = true; // the running build is out of date; the latest lines follow it
         return;
     }
@@ -141,39 +137,46 @@ void AuditPane::setLines(AuditLines lines)
         buildNext();
 }
 
+namespace
+{
+
+// A built document belongs to the GUI thread; one nobody takes goes there too.
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+using BuiltDocument = std::unique_ptr<QTextDocument, DeleteLater>;
+
+} // namespace
+
 void AuditPane::buildNext()
 {
     m_pending = false;
-    auto built = std::make_shared<QTextDocument *>(nullptr);
-    QThread *gui = thread();
-    m_builder = QThread::create([built, lines = m_lines, gui] {
-        *built = BuildAuditDocument(*lines);
-        (*built)->moveToThread(gui);
-    });
-    QThread *builder = m_builder;
-    connect(builder, &QThread::finished, this, [this, builder, built] {
-        builder->deleteLater();
-        m_builder = nullptr;
-        if (!m_pending) {
-            showDocument(*built);
-            return;
-        }
-        // Newer text arrived meanwhile: it replaces this build.
-        (*built)->deleteLater();
-        m_pending = false;
-        if (m_lines->empty())
-            showDocument(plainDocument(m_plainLine));
-        else
-            buildNext();
-    });
-    builder->start();
+    m_builder = BackgroundJob::run(
+        this,
+        [lines = m_lines, gui = thread()] {
+            BuiltDocument built(BuildAuditDocument(*lines));
+            built->moveToThread(gui);
+            return built;
+        },
+        [this](BuiltDocument built) {
+            if (!m_pending) {
+                showDocument(built.release());
+                return;
+            }
+            // Newer text arrived meanwhile: it replaces this build (which goes with built).
+            m_pending = false;
+            if (m_lines->empty())
+                showDocument(plainDocument(m_plainLine));
+            else
+                buildNext();
+        });
 }
 
 void AuditPane::setPlainLine(const QString &text)
 {
     DisposeOffThread(std::exchange(m_lines, std::make_shared<const AuditLines>()));
     m_plainLine = text;
-    if (m_builder) {
+    if (m_builder.pending()) {
         m_pending = true;
         return;
     }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "audit/audit_message.h"
+#include "threads/background_job.h"
 
 #include <QPlainTextEdit>
 #include <QUrl>
 #include <memory>
 
 class QTextDocument;
-class QThread;
 
 namespace pw
 {
@@ -19,7 +19,7 @@ class Desktop;
 // mailto.
 //
 // A crawl of ten thousand pages gives tens of thousands of messages. The document is built on a
-// worker thread and swapped in whole, and a plain-text edit lays out only the lines it shows,
+// background job and swapped in whole, and a plain-text edit lays out only the lines it shows,
 // so a new audit never holds up the window (a rich-text browser lays out every line first).
 class AuditPane : public QPlainTextEdit
 {
@@ -37,7 +37,7 @@ class AuditPane : public QPlainTextEdit
     // Every message followed by CR LF, as "Copy All" copies it.
     QString allText() const;
     // Whether the document of the last lines is still being built.
-    bool isFilling() const { return m_builder != nullptr || m_pending; }
+    bool isFilling() const { return m_builder.pending() || m_pending; }
 
   Q_SIGNALS:
     // A link was clicked; it has been opened if its scheme allows.
@@ -57,7 +57,7 @@ class AuditPane : public QPlainTextEdit
     // Shared with the build under way, so the lines are never copied.
     std::shared_ptr<const AuditLines> m_lines = std::make_shared<const AuditLines>();
     QString m_plainLine;
-    QThread *m_builder = nullptr;
+    BackgroundJob m_builder;
     bool m_pending = false; // lines arrived while a build ran
     QString m_pressedAnchor;
 };

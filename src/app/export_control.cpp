@@ -19,8 +19,7 @@
 #include "window_parts.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QThread>
+#include <QEvent>
 #include <QUrl>
 
 namespace pw
@@ -34,6 +33,32 @@ bool choosesFileFirst(ExportKind kind)
     // The "with URLs" exports gather their lines before they ask for the file.
     return kind != ExportKind::TitlesWithUrls && kind != ExportKind::DescriptionsWithUrls;
 }
+
+// Swallows the user's input to every window while installed on the application.
+class InputBlock : public QObject
+{
+  public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace
 
@@ -54,6 +79,42 @@ FileDialogRequest ExportDialogRequest(ExportKind kind)
 ExportControl::ExportControl(WindowParts &parts, QChar separator, QObject *parent)
     : QObject(parent), m_parts(parts), m_separator(separator)
 {
+}
+
+ExportControl::~ExportControl()
+{
+    shutDown();
+}
+
+void ExportControl::shutDown()
+{
+    m_job.cancelAndWait();
+    setBusy(false);
+}
+
+void ExportControl::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_inputBlock = std::make_unique<InputBlock>();
+        qApp->installEventFilter(m_inputBlock.get());
+    } else {
+        m_inputBlock.reset(); // removes its filter
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+template <typename Work, typename Done> void ExportControl::runOffThread(Work work, Done done)
+{
+    setBusy(true);
+    m_job = BackgroundJob::run(this, std::move(work),
+                               [this, done = std::move(done)](auto &&...result) mutable {
+                                   setBusy(false);
+                                   done(std::forward<decltype(result)>(result)...);
+                               });
 }
 
 QString ExportControl::chooseFile(ExportKind kind)
@@ -79,39 +140,21 @@ void ExportControl::run(ExportKind kind)
         if (fileName.isEmpty())
             return;
     }
-    const ExportOutcome outcome = build(request, fileName);
-    if (!choosesFileFirst(kind)) {
-        fileName = chooseFile(kind);
-        if (fileName.isEmpty())
-            return;
-    }
-    write(kind, fileName, outcome);
-}
-
-ExportOutcome ExportControl::build(const ExportRequest &request, const QString &fileName)
-{
     // The "with URLs" exports always write CSV, whatever name is chosen after them.
     const QString buildName = fileName.isEmpty() ? QStringLiteral("export.csv") : fileName;
-    const QChar separator = m_separator;
-    ExportOutcome outcome;
-    CrawlSession &session = *m_parts.session;
-    runOffThread([&] { outcome = session.buildExport(request, buildName, separator); });
-    return outcome;
-}
-
-void ExportControl::runOffThread(const std::function<void()> &work)
-{
-    m_busy = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QThread *worker = QThread::create(work);
-    QEventLoop wait;
-    connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
-    worker->start();
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
-    QApplication::restoreOverrideCursor();
-    m_busy = false;
+    runOffThread(
+        [session = m_parts.session, request, buildName, separator = m_separator] {
+            return session->buildExport(request, buildName, separator);
+        },
+        [this, kind, fileName](const ExportOutcome &outcome) {
+            QString target = fileName;
+            if (!choosesFileFirst(kind)) {
+                target = chooseFile(kind);
+                if (target.isEmpty())
+                    return;
+            }
+            write(kind, target, outcome);
+        });
 }
 
 void ExportControl::exportReport()
@@ -130,16 +173,26 @@ void ExportControl::exportReport()
         m_parts.urlRow->urlText(), session.lastRefresh().results,
         session.auditLines(session.crawlCompleted(), TranslateText(NoIssuesText())));
     const ReportOptions options = ReadReportOptions(*m_parts.settings);
-    bool written = false;
-    QString error;
+    struct Written {
+        bool ok = false;
+        QString error;
+    };
     runOffThread(
-        [&] { written = ExportPdfReport(fileName, data, options, BothReportSections(), &error); });
-    if (!written) {
-        m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("Error"), error);
-        return;
-    }
-    m_parts.desktop->openUrl(QUrl::fromLocalFile(fileName));
-    Q_EMIT reportWritten(fileName);
+        [fileName, data, options] {
+            Written written;
+            written.ok =
+                ExportPdfReport(fileName, data, options, BothReportSections(), &written.error);
+            return written;
+        },
+        [this, fileName](const Written &written) {
+            if (!written.ok) {
+                m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("Error"),
+                                         written.error);
+                return;
+            }
+            m_parts.desktop->openUrl(QUrl::fromLocalFile(fileName));
+            Q_EMIT reportWritten(fileName);
+        });
 }
 
 void ExportControl::write(ExportKind kind, const QString &fileName, const ExportOutcome &outcome)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "export/export_kind.h"
+#include "threads/background_job.h"
 
 #include <QChar>
 #include <QObject>
-#include <functional>
+#include <memory>
 
 namespace pw
 {
@@ -15,19 +16,25 @@ struct WindowParts;
 // The export buttons of the result tabs and File > Export To File: the shared save dialog, then
 // the core's exporters, which build the file's bytes from the lists as they stand; building runs
 // off the GUI thread, since the per-page table and the "with URLs" exports query the store
-// once per row.
+// once per row. Meanwhile the busy cursor shows, the window keeps painting and the user's input
+// is swallowed, so nothing the build reads changes under it; one export at a time.
 class ExportControl : public QObject
 {
     Q_OBJECT
 
   public:
     ExportControl(WindowParts &parts, QChar separator, QObject *parent = nullptr);
+    ~ExportControl() override;
 
     void run(ExportKind kind);
     // "Export Report to PDF...": the report with the stored header, footer and font, both
     // sections, opened in the viewer once written.
     void exportReport();
     QChar separator() const { return m_separator; }
+    // From the choice of the file until the export is written (or given up).
+    bool isBusy() const { return m_busy; }
+    // Waits for a build under way; nothing is written after it (closing the window).
+    void shutDown();
 
   Q_SIGNALS:
     // An export wrote its file (or chose to write nothing).
@@ -36,16 +43,18 @@ class ExportControl : public QObject
 
   private:
     QString chooseFile(ExportKind kind);
-    ExportOutcome build(const ExportRequest &request, const QString &fileName);
-    // Runs work on a worker thread with the busy cursor; the window keeps painting meanwhile,
-    // while user input waits, so nothing the work reads changes under it.
-    void runOffThread(const std::function<void()> &work);
+    // Runs work on the pool with the busy cursor and the input swallowed, then done(result)
+    // here, unless the window closes first.
+    template <typename Work, typename Done> void runOffThread(Work work, Done done);
+    void setBusy(bool busy);
     void write(ExportKind kind, const QString &fileName, const ExportOutcome &outcome);
     QString selectedLink() const;
 
     WindowParts &m_parts;
     QChar m_separator;
     bool m_busy = false;
+    BackgroundJob m_job;
+    std::unique_ptr<QObject> m_inputBlock; // installed on the application while busy
 };
 
 // The save dialog of an export: XML/HTML for the sitemap, CSV/Text for the lists, both with

@@ -1,56 +1,19 @@
 #include "gui_crawl_observer.h"
 
-#include <QThread>
+#include <algorithm>
 
 namespace pw
 {
 
-GuiCrawlObserver::GuiCrawlObserver(QObject *parent) : QObject(parent)
+GuiCrawlObserver::GuiCrawlObserver(QObject *parent)
+    : QObject(parent), m_handOver(new GuiHandOver([this] { flush(); }, this))
 {
-    m_handOver.setSingleShot(true);
-    m_handOver.setInterval(kHandOverMs);
-    connect(&m_handOver, &QTimer::timeout, this, &GuiCrawlObserver::flush);
-}
-
-void GuiCrawlObserver::runWaiting(const std::function<void()> &fn)
-{
-    if (QThread::currentThread() == thread()) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(this, fn, Qt::BlockingQueuedConnection);
-}
-
-void GuiCrawlObserver::gather(const std::function<void(CrawlProgress &)> &change)
-{
-    bool post = false;
-    {
-        std::lock_guard lock(m_mutex);
-        change(m_pending);
-        post = !m_handOverPosted;
-        m_handOverPosted = true;
-    }
-    if (!post)
-        return;
-    // Arm the hand-over timer on the GUI thread; what arrives meanwhile joins this hand-over.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_handOver.isActive())
-                m_handOver.start();
-        },
-        Qt::QueuedConnection);
 }
 
 void GuiCrawlObserver::flush()
 {
-    m_handOver.stop();
-    CrawlProgress progress;
-    {
-        std::lock_guard lock(m_mutex);
-        progress = std::exchange(m_pending, CrawlProgress());
-        m_handOverPosted = false;
-    }
+    m_handOver->disarm();
+    const CrawlProgress progress = m_pending.take();
     if (progress.total >= 0 || progress.position >= 0 || progress.firstChangedRow >= 0 ||
         progress.pagesGrew || progress.categoriesGrew)
         Q_EMIT this->progress(progress);
@@ -58,12 +21,12 @@ void GuiCrawlObserver::flush()
 
 void GuiCrawlObserver::RunClockStart()
 {
-    runWaiting([this] { Q_EMIT runClockStarted(); });
+    m_handOver->runWaiting([this] { Q_EMIT runClockStarted(); });
 }
 
 void GuiCrawlObserver::RunClockStop()
 {
-    runWaiting([this] {
+    m_handOver->runWaiting([this] {
         flush();
         Q_EMIT runClockStopped();
     });
@@ -103,7 +66,7 @@ void GuiCrawlObserver::CategoryCountChanged()
 
 void GuiCrawlObserver::StoreError(const QString &errorText, bool boxed)
 {
-    runWaiting([&] {
+    m_handOver->runWaiting([&] {
         flush();
         Q_EMIT storeErrorRaised(errorText, boxed);
     });
@@ -111,7 +74,7 @@ void GuiCrawlObserver::StoreError(const QString &errorText, bool boxed)
 
 void GuiCrawlObserver::CrawlCompleted(bool beep)
 {
-    runWaiting([&] {
+    m_handOver->runWaiting([&] {
         flush();
         Q_EMIT crawlCompleted(beep);
     });
@@ -119,7 +82,7 @@ void GuiCrawlObserver::CrawlCompleted(bool beep)
 
 void GuiCrawlObserver::CrawlFailed(const QString &message)
 {
-    runWaiting([&] {
+    m_handOver->runWaiting([&] {
         flush();
         Q_EMIT crawlFailed(message);
     });

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "crawl/crawl_observer.h"
+#include "gui_hand_over.h"
 
 #include <QObject>
-#include <QTimer>
-#include <functional>
-#include <mutex>
+#include <utility>
 
 namespace pw
 {
@@ -23,17 +22,15 @@ struct CrawlProgress {
 };
 
 // The crawl observer of the desktop window. Lives on the GUI thread; the crawler calls it from
-// its own thread. Calls the crawler waits for (run clock, store errors, completion, failure)
-// are run on the GUI thread before they return. The view updates are gathered and handed over
-// together at most every kHandOverMs, without waiting: the views read the guarded records, so
-// they show the same rows a moment later, and the crawl never waits for a busy window.
+// its own. Calls the crawler waits for (run clock, store errors, completion, failure) run on the
+// GUI thread before they return; the view updates are gathered and handed over together
+// (GuiHandOver): the views read the guarded records, so they show the same rows a moment later,
+// and the crawl never waits for a busy window.
 class GuiCrawlObserver : public QObject, public CrawlObserver
 {
     Q_OBJECT
 
   public:
-    static constexpr int kHandOverMs = 40;
-
     explicit GuiCrawlObserver(QObject *parent = nullptr);
 
     void RunClockStart() override;
@@ -49,6 +46,9 @@ class GuiCrawlObserver : public QObject, public CrawlObserver
 
     // On the GUI thread: hands over what was gathered, now.
     void flush();
+    // On the GUI thread, when the window closes: nothing more is handed over, and the crawler
+    // no longer waits for the window.
+    void close() { m_handOver->close(); }
 
   Q_SIGNALS:
     void runClockStarted();
@@ -59,15 +59,14 @@ class GuiCrawlObserver : public QObject, public CrawlObserver
     void crawlFailed(const QString &message);
 
   private:
-    // Runs fn on the GUI thread and returns when it has run.
-    void runWaiting(const std::function<void()> &fn);
-    // Records a change under the lock and makes sure a hand-over is coming.
-    void gather(const std::function<void(CrawlProgress &)> &change);
+    template <typename Change> void gather(Change &&change)
+    {
+        if (m_pending.add(std::forward<Change>(change)))
+            m_handOver->armDelivery();
+    }
 
-    std::mutex m_mutex;
-    CrawlProgress m_pending;
-    bool m_handOverPosted = false;
-    QTimer m_handOver;
+    GuiHandOver *m_handOver;
+    GatheredUpdates<CrawlProgress> m_pending;
 };
 
 } // namespace pw

@@ -87,6 +87,7 @@ TAppForm::~TAppForm()
         m_statusCheck->shutDown();
         m_session.store().interrupt(); // a long refresh query must not hold the close up
         m_refresh->shutDown();
+        m_exports->shutDown();
         m_session.close();
     }
     // The views and models read the record lists: they go before the lists do.
@@ -331,6 +332,7 @@ void TAppForm::closeEvent(QCloseEvent *event)
     m_statusCheck->shutDown();
     m_session.store().interrupt(); // a long refresh query must not hold the close up
     m_refresh->shutDown();
+    m_exports->shutDown();
     m_session.close();
     m_closed = true;
     QMainWindow::closeEvent(event);

@@ -7,7 +7,6 @@
 #include "version.h"
 
 #include <QAction>
-#include <QThread>
 
 namespace pw
 {
@@ -33,7 +32,7 @@ void RefreshController::refresh(std::function<void()> then)
     if (m_shutDown)
         return;
     m_timer.stop();
-    if (m_worker) {
+    if (isBusy()) {
         m_again = true;
         if (then)
             m_waiting.push_back(std::move(then));
@@ -46,35 +45,28 @@ void RefreshController::refresh(std::function<void()> then)
 
 void RefreshController::startWorker()
 {
-    auto outcome = std::make_shared<RefreshOutcome>();
-    m_outcome = outcome;
     CrawlSession &session = m_session;
-    m_worker = QThread::create([outcome, &session] {
-        *outcome = session.computeRefresh();
-        // The views read the record lists themselves; the copies would only be freed on the
-        // GUI thread.
-        outcome->results.internalUrls = {};
-        outcome->results.foundLinks = {};
-    });
-    connect(m_worker, &QThread::finished, this, &RefreshController::workerDone);
-    m_worker->start();
+    m_worker = BackgroundJob::run(
+        this,
+        [&session] {
+            RefreshOutcome outcome = session.computeRefresh();
+            // The views read the record lists themselves; the copies would only be freed on
+            // the GUI thread.
+            outcome.results.internalUrls = {};
+            outcome.results.foundLinks = {};
+            return outcome;
+        },
+        [this](RefreshOutcome outcome) { workerDone(std::move(outcome)); });
 }
 
-void RefreshController::workerDone()
+void RefreshController::workerDone(RefreshOutcome outcome)
 {
-    // A finish that shutDown() already waited for arrives with no worker left.
-    if (!m_worker || sender() != m_worker)
-        return;
-    m_worker->deleteLater();
-    m_worker = nullptr;
-    RefreshOutcome &outcome = *m_outcome;
     // The exports and the report read the session's last refresh, not the views.
     m_session.adoptRefresh(outcome);
     const QStringList errors = outcome.results.errors;
     m_tabs->showSnapshot(std::move(outcome.results));
     m_lastAuditEmpty = outcome.audit.empty();
     m_tabs->auditPane()->setLines(std::move(outcome.audit));
-    m_outcome.reset();
     std::vector<std::function<void()>> done = std::exchange(m_running, {});
 
     if (m_again) {
@@ -86,7 +78,7 @@ void RefreshController::workerDone()
         m_desktop.message(m_window, MessageIcon::Information, productName(), error);
     for (const auto &then : done)
         then();
-    if (!m_worker && m_rearming && m_displayUnfinished->isChecked())
+    if (!isBusy() && m_rearming && m_displayUnfinished->isChecked())
         m_timer.start();
     Q_EMIT refreshed();
 }
@@ -107,11 +99,7 @@ void RefreshController::shutDown()
     m_timer.stop();
     m_running.clear();
     m_waiting.clear();
-    if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-        m_worker = nullptr;
-    }
+    m_worker.cancelAndWait();
 }
 
 } // namespace pw

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "results/result_refresh.h"
+#include "threads/background_job.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QAction;
-class QThread;
 class QWidget;
 
 namespace pw
@@ -44,7 +43,7 @@ class RefreshController : public QObject
     void startTimer();
     void stopTimer();
     bool timerActive() const { return m_timer.isActive(); }
-    bool isBusy() const { return m_worker != nullptr; }
+    bool isBusy() const { return m_worker.pending(); }
     // Waits for a running refresh and drops what is still queued (closing the window).
     void shutDown();
 
@@ -55,7 +54,7 @@ class RefreshController : public QObject
 
   private:
     void startWorker();
-    void workerDone();
+    void workerDone(RefreshOutcome outcome);
 
     CrawlSession &m_session;
     ResultTabs *m_tabs;
@@ -66,8 +65,7 @@ class RefreshController : public QObject
     bool m_rearming = false;
     bool m_again = false; // one more refresh was asked for while one ran
     bool m_shutDown = false;
-    QThread *m_worker = nullptr;
-    std::shared_ptr<RefreshOutcome> m_outcome;
+    BackgroundJob m_worker;
     std::vector<std::function<void()>> m_running; // continuations of the refresh under way
     std::vector<std::function<void()>> m_waiting; // continuations of the next one
     bool m_lastAuditEmpty = true;

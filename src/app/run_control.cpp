@@ -27,7 +27,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -102,7 +101,7 @@ void RunControl::start()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_cursorSet = true;
     CrawlState &state = m_parts.session->records().state;
-    state.StopRequested = false;
+    state.StopRequested = false; // the crawl's stop flag, which the probe tests as well
 
     const QString internalWord = m_options.internalWord;
     const QString externalWord = m_options.externalWord;
@@ -136,21 +135,12 @@ void RunControl::start()
 
     // The start URL is fetched once to follow a redirect; off the GUI thread, since it can
     // take as long as the time-outs.
-    auto resolved = std::make_shared<QString>(url);
-    const CrawlOptions options = m_options;
-    QThread *probe = QThread::create([session = m_parts.session, resolved, options] {
-        *resolved = session->ProbeStartUrl(*resolved, options);
-    });
-    m_probe = probe;
-    connect(probe, &QThread::finished, this, [this, probe, resolved] {
-        // After shutDown() waited for it, the probe is gone already.
-        if (probe != m_probe)
-            return;
-        probe->deleteLater();
-        m_probe = nullptr;
-        continueStart(*resolved);
-    });
-    probe->start();
+    m_probe = BackgroundJob::run(
+        this,
+        [session = m_parts.session, url, options = m_options] {
+            return session->ProbeStartUrl(url, options);
+        },
+        [this](const QString &resolved) { continueStart(resolved); });
 }
 
 void RunControl::continueStart(const QString &startUrl)
@@ -185,7 +175,7 @@ void RunControl::launchCrawler()
 
 void RunControl::stop()
 {
-    m_parts.session->records().state.StopRequested = true;
+    m_parts.session->stopCrawl();
     QToolButton *button = m_parts.urlRow->startButton();
     button->setText(T("Stopping..."));
     button->setEnabled(false);
@@ -329,20 +319,12 @@ void RunControl::shutDown()
     if (m_closing)
         return;
     m_closing = true;
-    m_parts.session->records().state.StopRequested = true;
     m_elapsedTimer.stop();
-    if (m_probe) {
-        m_probe->wait();
-        delete m_probe;
-        m_probe = nullptr;
-    }
-    if (m_collector && m_collector->isRunning()) {
-        // The crawler waits for some of its calls to run here; let them run until it ends.
-        QEventLoop loop;
-        connect(m_collector.data(), &QThread::finished, &loop, &QEventLoop::quit);
-        if (m_collector->isRunning())
-            loop.exec();
-    }
+    // The crawler no longer waits for this window, so its thread ends without an event loop.
+    m_observer->close();
+    m_parts.session->stopCrawl();
+    m_probe.cancelAndWait();
+    m_parts.session->waitForCrawl();
     if (m_cursorSet) {
         QApplication::restoreOverrideCursor();
         m_cursorSet = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "threads/background_job.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -43,8 +44,7 @@ class RunControl : public QObject
 
     // BitBtn1Click: Start when idle, Stop while running, nothing otherwise.
     void startButtonClicked();
-    // Stops the crawl (if any) and waits for its thread, handing the crawler's waiting calls
-    // over meanwhile; for closing the window.
+    // Stops the crawl (if any) and waits for its thread; for closing the window.
     void shutDown();
 
   Q_SIGNALS:
@@ -76,7 +76,7 @@ class RunControl : public QObject
     QString m_workingFile;
     GuiCrawlObserver *m_observer = nullptr;
     QPointer<QThread> m_collector;
-    QThread *m_probe = nullptr;
+    BackgroundJob m_probe;
     QTimer m_elapsedTimer;
     QElapsedTimer m_runClock;
     bool m_cursorSet = false;

@@ -13,12 +13,16 @@
 
 #include <QGuiApplication>
 #include <QLocale>
+#include <atomic>
 
 namespace pw::cli
 {
 
 namespace
 {
+
+// How soon a stop signal reaches a running status check.
+constexpr int kStopPollMs = 100;
 
 void say(QTextStream &err, const QString &message)
 {
@@ -30,8 +34,15 @@ bool checkStatusCodes(ProjectContext &project, QTextStream &err)
 {
     CrawlSession &session = project.session;
     StatusCheckProgress progress(session.records().foundLinks, err);
+    // The stop signals raise the crawl's flag; the check has a flag of its own, so a signal
+    // from its start on is passed to it (one that stopped the crawl does not stop the check).
+    std::atomic<bool> &signalled = session.records().state.StopRequested;
+    signalled = false;
     session.startStatusCheck(project.probeOptions, progress);
-    session.waitForStatusCheck();
+    while (!session.waitForStatusCheck(kStopPollMs)) {
+        if (signalled.load())
+            session.stopStatusCheck();
+    }
     if (progress.failure().isEmpty())
         return true;
     say(err, QStringLiteral("status check ended by an error: ") + progress.failure());

@@ -4,12 +4,17 @@
 #include "refresh_controller.h"
 #include "report_list.h"
 #include "result_tabs.h"
+#include "url_row.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -46,7 +51,14 @@ class ExportWindow : public ::testing::Test
     {
         f.log->fileAnswers = {answer};
         window->tabs()->exportButton(kind)->click();
+        finish();
         return read(WithDefaultExtension(answer, f.log->fileDialogs.back().defaultExtension));
+    }
+
+    // Lets the export under way build its file off the GUI thread and write it.
+    void finish()
+    {
+        EXPECT_TRUE(WaitUntil([&] { return !window->exports()->isBusy(); }));
     }
 
     // The lines of a written file after its byte-order mark; empty when there is no file.
@@ -113,6 +125,7 @@ TEST_F(ExportWindow, PerPageTableAndWithUrlsReadTheStore)
     // "with URLs" gathers its lines first and writes CSV whatever the name.
     f.log->fileAnswers = {file("titles.txt")};
     window->tabs()->withUrlsItem(ExportKind::TitlesWithUrls)->trigger();
+    finish();
     const QStringList withUrls = read(file("titles.txt"));
     ASSERT_EQ(withUrls.size(), 3);
     EXPECT_EQ(withUrls[0], QStringList({"Title", "Count", "URL"}).join(sep));
@@ -122,6 +135,7 @@ TEST_F(ExportWindow, MenuEntriesPressTheirButtonsAndCancelWritesNothing)
 {
     f.log->fileAnswers = {file("from-menu.txt")};
     window->menu().exportLinks->trigger();
+    finish();
     EXPECT_EQ(read(file("from-menu.txt")).size(), 2);
 
     const size_t dialogs = f.log->fileDialogs.size();
@@ -133,4 +147,29 @@ TEST_F(ExportWindow, MenuEntriesPressTheirButtonsAndCancelWritesNothing)
     // The report button stays disabled until a crawl completes: its entry only beeps.
     window->menu().exportReport->trigger();
     EXPECT_EQ(f.log->beeps, 1);
+}
+
+TEST_F(ExportWindow, WhileAFileIsBuiltTheCursorIsBusyAndInputWaits)
+{
+    UrlRow *urlRow = window->urlRow();
+    const QString typed = urlRow->urlText();
+    QLineEdit *urlBox = urlRow->urlBox()->lineEdit();
+    urlBox->end(false); // typing appends
+    f.log->fileAnswers = {file("links.csv")};
+    window->tabs()->exportButton(ExportKind::Links)->click();
+    // The file is built off the GUI thread: nothing has been handed back yet.
+    ASSERT_TRUE(window->exports()->isBusy());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    const size_t dialogs = f.log->fileDialogs.size();
+    window->tabs()->exportButton(ExportKind::Titles)->click();
+    EXPECT_EQ(f.log->fileDialogs.size(), dialogs) << "one export at a time";
+    QTest::keyClicks(urlBox, "x");
+    EXPECT_EQ(urlRow->urlText(), typed) << "typing is swallowed";
+
+    finish();
+    EXPECT_EQ(read(file("links.csv")).size(), 3);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::keyClicks(urlBox, "x");
+    EXPECT_EQ(urlRow->urlText(), typed + "x");
 }

@@ -121,3 +121,14 @@ TEST_F(StatusCheckWindow, StopEndsTheCheckBetweenTargetsAndAPressResumes)
     EXPECT_EQ(status(w, 1), "200");
     EXPECT_EQ(slowRequests.load(), 1) << "the checked target is passed over";
 }
+
+TEST_F(StatusCheckWindow, ClosingTheWindowDuringACheckStopsItAfterTheRequestUnderWay)
+{
+    TAppForm &w = openWithLinks({server.url("/slow"), server.url("/ok")});
+    w.tabs()->checkStatusButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return slowRequests.load() == 1; }));
+    // The checker's end waits for the window: the closing window must not wait for it in turn.
+    f.close();
+    EXPECT_EQ(f.log->beeps, 0) << "nothing is handed over to a closed window";
+    EXPECT_TRUE(f.log->messages.empty());
+}

@@ -52,9 +52,8 @@ TEST(StatusCheckProbe, EachStackRecordsItsOwnCodes)
         options.httpStack = c.stack;
         options.connectionTimeoutMs = 3000;
         options.responseTimeoutMs = 3000;
-        CrawlState state;
         NullObserver observer;
-        TResponseCodeChecker checker(links, state, ChosenStackProbe(options), observer);
+        TResponseCodeChecker checker(links, ChosenStackProbe(options), observer);
         ASSERT_TRUE(checker.start());
         checker.wait();
         QStringList statuses;

@@ -68,7 +68,6 @@ class StatusCheckTest : public ::testing::Test
     }
 
     FoundLinkList m_links;
-    CrawlState m_state;
     RecordingObserver m_observer;
     std::mutex m_probedMutex;
     QStringList m_probed;
@@ -79,7 +78,7 @@ class StatusCheckTest : public ::testing::Test
 TEST_F(StatusCheckTest, ProbesOnlyUncheckedEntriesInListOrder)
 {
     setLinks({{"http://s/1", ""}, {"http://s/2", "404"}, {"http://s/3", ""}});
-    TResponseCodeChecker checker(m_links, m_state, recordingProbe(), m_observer);
+    TResponseCodeChecker checker(m_links, recordingProbe(), m_observer);
     ASSERT_TRUE(checker.start());
     checker.wait();
     EXPECT_EQ(m_probed, QStringList({"http://s/1", "http://s/3"}));
@@ -96,7 +95,7 @@ TEST_F(StatusCheckTest, ProbesOnlyUncheckedEntriesInListOrder)
 
 TEST_F(StatusCheckTest, EmptyListEndsAtOnce)
 {
-    TResponseCodeChecker checker(m_links, m_state, recordingProbe(), m_observer);
+    TResponseCodeChecker checker(m_links, recordingProbe(), m_observer);
     ASSERT_TRUE(checker.start());
     checker.wait();
     EXPECT_EQ(m_observer.events(), QStringList({"begin", "end"}));
@@ -106,18 +105,19 @@ TEST_F(StatusCheckTest, StopLetsTheCurrentRequestFinishAndResumesLater)
 {
     setLinks({{"http://s/1", ""}, {"http://s/2", ""}, {"http://s/3", ""}});
     // STOP is pressed while the second request is in progress.
-    StatusProbe probe = [this, inner = recordingProbe()](const QString &url) {
+    TResponseCodeChecker *running = nullptr;
+    StatusProbe probe = [&running, inner = recordingProbe()](const QString &url) {
         if (url.endsWith(u'2'))
-            m_state.StopRequested = true;
+            running->requestStop();
         return inner(url);
     };
-    TResponseCodeChecker checker(m_links, m_state, probe, m_observer);
-    m_state.StopRequested = true; // a stale flag is cleared by the start
+    TResponseCodeChecker checker(m_links, probe, m_observer);
+    running = &checker;
+    checker.requestStop(); // a stale stop is cleared by the start
     ASSERT_TRUE(checker.start());
     checker.wait();
     EXPECT_EQ(statuses(), QStringList({"201", "202", ""}));
     EXPECT_EQ(m_observer.events(), QStringList({"begin", "row 0", "row 1", "end"}));
-    EXPECT_FALSE(m_state.StopRequested.load());
 
     m_probed.clear();
     ASSERT_TRUE(checker.start());
@@ -137,7 +137,7 @@ TEST_F(StatusCheckTest, RunsOnItsOwnThreadOneAtATime)
         std::lock_guard wait(gate);
         return QStringLiteral("200");
     };
-    TResponseCodeChecker checker(m_links, m_state, probe, m_observer);
+    TResponseCodeChecker checker(m_links, probe, m_observer);
     ASSERT_TRUE(checker.start());
     EXPECT_TRUE(checker.isRunning());
     EXPECT_FALSE(checker.start());
@@ -156,7 +156,7 @@ TEST_F(StatusCheckTest, AnErrorRestoresTheFrontEndAndIsReported)
             throw std::runtime_error("probe broke");
         return QStringLiteral("200");
     };
-    TResponseCodeChecker checker(m_links, m_state, probe, m_observer);
+    TResponseCodeChecker checker(m_links, probe, m_observer);
     ASSERT_TRUE(checker.start());
     checker.wait();
     EXPECT_EQ(m_observer.events(), QStringList({"begin", "row 0", "end", "failed probe broke"}));

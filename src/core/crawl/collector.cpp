@@ -67,14 +67,12 @@ TCollector::TCollector(const CrawlOptions &options, CrawlState &state, InternalU
     : m_options(options), m_state(state), m_urls(urls), m_categories(categories),
       m_observer(observer), m_fetcher(DefaultPageFetcher(options)),
       m_writer(store,
-               [this](const QString &error, bool boxed) { m_observer.StoreError(error, boxed); })
+               [this](const QString &error, bool boxed) { m_observer.StoreError(error, boxed); }),
+      m_thread(state.StopRequested)
 {
 }
 
-TCollector::~TCollector()
-{
-    wait();
-}
+TCollector::~TCollector() = default;
 
 void TCollector::setFetcher(PageFetcher fetcher)
 {

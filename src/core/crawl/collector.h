@@ -6,10 +6,10 @@
 #include "crawl/process_link.h"
 #include "model/records.h"
 #include "store/crawl_writer.h"
+#include "threads/worker_thread.h"
 
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <atomic>
 
 namespace pw
@@ -22,14 +22,18 @@ QString FirstFolder(const QString &url);
 
 // The crawler: walks one site breadth first from the start URL, admits internal URLs into the
 // page list up to the page limit, and writes PAGES, LINKS and TAGS rows. Runs on its own thread
-// (start()) or on the caller's (Execute()); reports through the observer. The lists, the state
-// and the store belong to the caller and must outlive the crawl.
-class TCollector : public QThread
+// (start()) or on the caller's (Execute()); reports through the observer. Its stop flag is the
+// crawl state's StopRequested. The lists, the state and the store belong to the caller and must
+// outlive the crawl.
+class TCollector
 {
   public:
     TCollector(const CrawlOptions &options, CrawlState &state, InternalUrlList &urls,
                CategoryList &categories, ProjectStore &store, CrawlObserver &observer);
-    ~TCollector() override;
+    // Stops a running crawl (at its next check) and waits for its thread.
+    ~TCollector();
+    TCollector(const TCollector &) = delete;
+    TCollector &operator=(const TCollector &) = delete;
 
     // Replaces how a page is fetched (by default FetchPage with the crawl's options).
     void setFetcher(PageFetcher fetcher);
@@ -37,12 +41,21 @@ class TCollector : public QThread
     // The thread body: run clock, crawl loop, completion (or the failure that ended the crawl).
     void Execute();
 
+    // The crawl on its own thread; false while one runs.
+    bool start()
+    {
+        return m_thread.start([this] { Execute(); });
+    }
+    bool isRunning() const { return m_thread.isRunning(); }
+    // Waits up to ms for the thread to end (ms < 0: as long as it takes); true when it has.
+    bool wait(int ms = -1) { return m_thread.wait(ms); }
+    void requestStop() { m_thread.requestStop(); }
+    // The crawl's thread once started (for its finished signal).
+    QThread *thread() const { return m_thread.thread(); }
+
     // LINKS rows written and pages fetched and stored, for summaries.
     qint64 linkRowCount() const { return m_writer.linkRows(); }
     qint64 storedPageCount() const { return m_storedPages; }
-
-  protected:
-    void run() override { Execute(); }
 
   private:
     // The crawl loop. False when an error ended it; *error says which.
@@ -73,6 +86,8 @@ class TCollector : public QThread
     const LinkProcessor *m_links = nullptr;
     CrawlWriter m_writer;
     std::atomic<qint64> m_storedPages{0};
+    // Last: it waits for the thread before the members the thread uses go.
+    WorkerThread m_thread;
 };
 
 } // namespace pw

@@ -7,8 +7,6 @@
 #include "statuscheck/response_code_checker.h"
 #include "statuscheck/status_probe.h"
 
-#include <QDeadlineTimer>
-
 namespace pw
 {
 
@@ -54,8 +52,8 @@ CrawlSession::CrawlSession() = default;
 
 CrawlSession::~CrawlSession()
 {
-    stop();
-    m_collector.reset(); // waits for its thread
+    // Each stops its worker and waits for its thread.
+    m_collector.reset();
     m_checker.reset();
     close();
 }
@@ -108,14 +106,12 @@ void CrawlSession::startCrawl(CrawlOptions options, CrawlObserver &observer, Pag
 
 bool CrawlSession::waitForCrawl(int ms)
 {
-    if (!m_collector)
-        return true;
-    return ms < 0 ? m_collector->wait() : m_collector->wait(QDeadlineTimer(ms));
+    return !m_collector || m_collector->wait(ms);
 }
 
 QThread *CrawlSession::crawlThread() const
 {
-    return m_collector.get();
+    return m_collector ? m_collector->thread() : nullptr;
 }
 
 bool CrawlSession::crawlRunning() const
@@ -123,9 +119,16 @@ bool CrawlSession::crawlRunning() const
     return m_collector && m_collector->isRunning();
 }
 
+void CrawlSession::stopCrawl()
+{
+    // The flag of the probe and of the crawler, which may not exist yet.
+    m_records.state.StopRequested = true;
+}
+
 void CrawlSession::stop()
 {
-    m_records.state.StopRequested = true;
+    stopCrawl();
+    stopStatusCheck();
 }
 
 qint64 CrawlSession::storedPageCount() const
@@ -205,20 +208,25 @@ bool CrawlSession::startStatusCheck(const CrawlOptions &options, StatusCheckObse
 {
     if (statusCheckRunning())
         return false;
-    m_checker = std::make_unique<TResponseCodeChecker>(m_records.foundLinks, m_records.state,
+    m_checker = std::make_unique<TResponseCodeChecker>(m_records.foundLinks,
                                                        ChosenStackProbe(options), observer);
     return m_checker->start();
 }
 
-void CrawlSession::waitForStatusCheck()
+bool CrawlSession::waitForStatusCheck(int ms)
 {
-    if (m_checker)
-        m_checker->wait();
+    return !m_checker || m_checker->wait(ms);
 }
 
 bool CrawlSession::statusCheckRunning() const
 {
     return m_checker && m_checker->isRunning();
+}
+
+void CrawlSession::stopStatusCheck()
+{
+    if (m_checker)
+        m_checker->requestStop();
 }
 
 ExportOutcome CrawlSession::buildExport(const ExportRequest &request, const QString &fileName,

@@ -74,6 +74,8 @@ class CrawlSession
     // The crawler's thread while one was started and not replaced (for its finished signal);
     // the session owns it.
     QThread *crawlThread() const;
+    // Asks the crawl (the start-URL probe or the crawler) to stop; it ends at its next check.
+    void stopCrawl();
     // Asks the crawler and the status check to stop; they end at their next check.
     void stop();
     // Pages fetched and stored, and LINKS rows written, by the last crawl.
@@ -115,8 +117,11 @@ class CrawlSession
     // Probes every link target of the last refresh that has no status yet, on its own thread,
     // with the stack, time-outs, agent and TLS rule of options. False while one runs.
     bool startStatusCheck(const CrawlOptions &options, StatusCheckObserver &observer);
-    void waitForStatusCheck();
+    // Waits up to ms for the check to end (ms < 0: as long as it takes); true when it has.
+    bool waitForStatusCheck(int ms = -1);
     bool statusCheckRunning() const;
+    // The check ends after the target in progress.
+    void stopStatusCheck();
     // ---- exports
     // The bytes of one export from exportSnapshot (and the store for backlinks).
     ExportOutcome buildExport(const ExportRequest &request, const QString &fileName,

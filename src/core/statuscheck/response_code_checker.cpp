@@ -5,37 +5,18 @@
 namespace pw
 {
 
-TResponseCodeChecker::TResponseCodeChecker(FoundLinkList &links, CrawlState &state,
-                                           StatusProbe probe, StatusCheckObserver &observer)
-    : m_links(links), m_state(state), m_probe(std::move(probe)), m_observer(observer)
+TResponseCodeChecker::TResponseCodeChecker(FoundLinkList &links, StatusProbe probe,
+                                           StatusCheckObserver &observer)
+    : m_links(links), m_probe(std::move(probe)), m_observer(observer)
 {
-}
-
-TResponseCodeChecker::~TResponseCodeChecker()
-{
-    if (m_running.load())
-        m_state.StopRequested = true;
-    wait();
 }
 
 bool TResponseCodeChecker::start()
 {
-    if (m_running.exchange(true))
+    if (m_thread.isRunning())
         return false;
-    if (m_thread.joinable())
-        m_thread.join();
-    m_state.StopRequested = false;
-    m_thread = std::thread([this] {
-        Execute();
-        m_running = false;
-    });
-    return true;
-}
-
-void TResponseCodeChecker::wait()
-{
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
-        m_thread.join();
+    m_thread.clearStop();
+    return m_thread.start([this] { Execute(); });
 }
 
 void TResponseCodeChecker::Execute()
@@ -50,7 +31,6 @@ void TResponseCodeChecker::Execute()
         failure = QStringLiteral("Unknown error");
     }
     // Restore the front end before reporting, so the window is usable behind the message.
-    m_state.StopRequested = false;
     m_observer.CheckEnd();
     m_observer.CheckFailed(failure);
 }
@@ -59,14 +39,13 @@ void TResponseCodeChecker::checkAll()
 {
     m_observer.CheckBegin();
     // The length is read again before every target; the list is not rebuilt while a check runs.
-    for (qsizetype i = 0; i < m_links.size() && !m_state.StopRequested.load(); ++i) {
+    for (qsizetype i = 0; i < m_links.size() && !m_thread.stopRequested(); ++i) {
         const TFoundlinks entry = m_links.at(i);
         if (!entry.FResponse.isEmpty())
             continue;
         m_links.setResponse(i, m_probe(entry.FPage));
         m_observer.CheckRowDone(i);
     }
-    m_state.StopRequested = false;
     m_observer.CheckEnd();
 }
 

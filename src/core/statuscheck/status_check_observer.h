@@ -5,8 +5,9 @@
 namespace pw
 {
 
-// How the status-code checker reports to its front end. The desktop window runs each call on
-// the GUI thread and the checker waits for it; the CLI handles them in place.
+// How the status-code checker reports to its front end. The desktop window runs the begin, the
+// end and a failure on the GUI thread and the checker waits for them; the repaints of rows only
+// bring the view up to date and may be coalesced. The CLI handles them in place.
 class StatusCheckObserver
 {
   public:
