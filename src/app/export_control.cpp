@@ -16,7 +16,6 @@
 #include "translation/translation.h"
 #include "ui_text.h"
 #include "url_row.h"
-#include "window_parts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -76,8 +75,8 @@ FileDialogRequest ExportDialogRequest(ExportKind kind)
     return request;
 }
 
-ExportControl::ExportControl(WindowParts &parts, QChar separator, QObject *parent)
-    : QObject(parent), m_parts(parts), m_separator(separator)
+ExportControl::ExportControl(Parts parts, QChar separator, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_separator(separator)
 {
 }
 

@@ -11,7 +11,11 @@ namespace pw
 {
 
 struct FileDialogRequest;
-struct WindowParts;
+class CrawlSession;
+class Desktop;
+class ResultTabs;
+class Settings;
+class UrlRow;
 
 // The export buttons of the result tabs and File > Export To File: the shared save dialog, then
 // the core's exporters, which build the file's bytes from the lists as they stand; building runs
@@ -23,7 +27,17 @@ class ExportControl : public QObject
     Q_OBJECT
 
   public:
-    ExportControl(WindowParts &parts, QChar separator, QObject *parent = nullptr);
+    // What the exports read and where they ask and tell the user.
+    struct Parts {
+        QWidget *window = nullptr;
+        Desktop *desktop = nullptr;
+        const Settings *settings = nullptr; // the report's header, footer and font
+        CrawlSession *session = nullptr;    // the last refresh and the store
+        ResultTabs *tabs = nullptr;         // the selected link of Export Backlinks
+        UrlRow *urlRow = nullptr;           // the report's start URL
+    };
+
+    ExportControl(Parts parts, QChar separator, QObject *parent = nullptr);
     ~ExportControl() override;
 
     void run(ExportKind kind);
@@ -50,7 +64,7 @@ class ExportControl : public QObject
     void write(ExportKind kind, const QString &fileName, const ExportOutcome &outcome);
     QString selectedLink() const;
 
-    WindowParts &m_parts;
+    Parts m_parts;
     QChar m_separator;
     bool m_busy = false;
     BackgroundJob m_job;

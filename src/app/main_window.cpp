@@ -126,8 +126,13 @@ void TAppForm::buildWidgets()
                                       m_parts.menu.displayUnfinishedResults, *m_desktop, this);
     m_parts.refresh = m_refresh;
     m_run = new RunControl(m_parts, this);
-    m_statusCheck = new StatusCheckControl(m_parts, *m_run, this);
-    m_exports = new ExportControl(m_parts, ListSeparatorFor(QLocale()), this);
+    m_statusCheck =
+        new StatusCheckControl({this, m_desktop.get(), m_settings.get(), &m_session, m_refresh,
+                                m_parts.tabs, m_parts.urlRow, m_parts.status},
+                               *m_run, this);
+    m_exports = new ExportControl(
+        {this, m_desktop.get(), m_settings.get(), &m_session, m_parts.tabs, m_parts.urlRow},
+        ListSeparatorFor(QLocale()), this);
     m_find = new FindControl(this, *m_desktop, *m_parts.tabs, this);
     m_listMenus = new ListMenus(
         {this, m_desktop.get(), &m_env, &m_session, m_parts.tabs, m_parts.urlRow}, *m_run, this);

@@ -11,7 +11,6 @@
 #include "status_panels.h"
 #include "ui_text.h"
 #include "url_row.h"
-#include "window_parts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -20,8 +19,9 @@
 namespace pw
 {
 
-StatusCheckControl::StatusCheckControl(WindowParts &parts, RunControl &run, QObject *parent)
-    : QObject(parent), m_parts(parts), m_run(run), m_observer(new GuiStatusCheckObserver(this))
+StatusCheckControl::StatusCheckControl(Parts parts, RunControl &run, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_run(run),
+      m_observer(new GuiStatusCheckObserver(this))
 {
     connect(m_observer, &GuiStatusCheckObserver::checkBegun, this, &StatusCheckControl::checkBegun);
     connect(m_observer, &GuiStatusCheckObserver::rowsChecked, this,

@@ -7,7 +7,13 @@ namespace pw
 
 class GuiStatusCheckObserver;
 class RunControl;
-struct WindowParts;
+class CrawlSession;
+class Desktop;
+class RefreshController;
+class ResultTabs;
+class Settings;
+class StatusPanels;
+class UrlRow;
 
 // "Check Status Codes" / "STOP" on the Links tab: probes every link target without a status on
 // the session's checker thread; the Links list repaints the rows as their statuses arrive.
@@ -22,7 +28,19 @@ class StatusCheckControl : public QObject
   public:
     enum class State { Idle, Starting, Checking };
 
-    StatusCheckControl(WindowParts &parts, RunControl &run, QObject *parent = nullptr);
+    // What the check reads, runs on and shows its progress in.
+    struct Parts {
+        QWidget *window = nullptr;
+        Desktop *desktop = nullptr;
+        const Settings *settings = nullptr; // the stack, time-outs and agent of the probes
+        CrawlSession *session = nullptr;
+        RefreshController *refresh = nullptr; // the link list is refreshed before a check
+        ResultTabs *tabs = nullptr;
+        UrlRow *urlRow = nullptr; // Start is disabled while a check runs
+        StatusPanels *status = nullptr;
+    };
+
+    StatusCheckControl(Parts parts, RunControl &run, QObject *parent = nullptr);
     ~StatusCheckControl() override;
 
     State state() const { return m_state; }
@@ -43,7 +61,7 @@ class StatusCheckControl : public QObject
     void checkFailed(const QString &message);
     void restoreCursor();
 
-    WindowParts &m_parts;
+    Parts m_parts;
     RunControl &m_run;
     GuiStatusCheckObserver *m_observer;
     State m_state = State::Idle;
