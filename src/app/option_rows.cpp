@@ -49,12 +49,22 @@ ScopeRow::ScopeRow(QWidget *parent) : QWidget(parent)
     m_limit->setValue(kDefaultPageLimit);
     m_limit->setMinimumWidth(110);
     limitLabel->setBuddy(m_limit);
+    auto *threadsLabel = new QLabel(T("Max Threads:"), this);
+    m_threads = new QSpinBox(this);
+    m_threads->setObjectName(QStringLiteral("threads"));
+    m_threads->setRange(kMinThreads, kMaxThreads);
+    m_threads->setValue(kDefaultThreads);
+    m_threads->setToolTip(T("Pages fetched at once"));
+    threadsLabel->setBuddy(m_threads);
 
     layout->addWidget(m_domain);
     layout->addWidget(m_subdomain);
     layout->addSpacing(24);
     layout->addWidget(limitLabel);
     layout->addWidget(m_limit);
+    layout->addSpacing(8);
+    layout->addWidget(threadsLabel);
+    layout->addWidget(m_threads);
     layout->addStretch(1);
 }
 
@@ -80,6 +90,13 @@ OptionRows::OptionRows(QWidget *parent) : QWidget(parent)
     timeouts->addSpacing(12);
     timeouts->addWidget(new QLabel(T("Response Timeout (ms):"), this));
     timeouts->addWidget(m_responseTimeout);
+    timeouts->addSpacing(12);
+    m_rate = new QSpinBox(this);
+    m_rate->setObjectName(QStringLiteral("maxUrlsPerSecond"));
+    m_rate->setRange(0, kMaxUrlsPerSecondLimit);
+    m_rate->setToolTip(T("Requests started per second at most; 0 for no limit"));
+    timeouts->addWidget(new QLabel(T("Max URLs per Second:"), this));
+    timeouts->addWidget(m_rate);
     timeouts->addSpacing(12);
     timeouts->addWidget(new QLabel(T("User-Agent String:"), this));
     timeouts->addWidget(m_agent, 1);

@@ -11,7 +11,7 @@ class QSpinBox;
 namespace pw
 {
 
-// The scope row: "Domain Name" / "Subdomain Name" and "Internal URL Limit:".
+// The scope row: "Domain Name" / "Subdomain Name", "Internal URL Limit:" and "Max Threads:".
 class ScopeRow : public QWidget
 {
     Q_OBJECT
@@ -22,15 +22,17 @@ class ScopeRow : public QWidget
     QRadioButton *domainName() const { return m_domain; }
     QRadioButton *subdomainName() const { return m_subdomain; }
     QSpinBox *pageLimit() const { return m_limit; }
+    QSpinBox *threads() const { return m_threads; }
 
   private:
     QRadioButton *m_domain = nullptr;
     QRadioButton *m_subdomain = nullptr;
     QSpinBox *m_limit = nullptr;
+    QSpinBox *m_threads = nullptr;
 };
 
-// The option rows shown with "Show Options": the two timeouts and the user agent; the ignored
-// extensions; the ignored URL masks, one per line.
+// The option rows shown with "Show Options": the two timeouts, the request rate and the user
+// agent; the ignored extensions; the ignored URL masks, one per line.
 class OptionRows : public QWidget
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ class OptionRows : public QWidget
 
     QLineEdit *connectionTimeout() const { return m_connectionTimeout; }
     QLineEdit *responseTimeout() const { return m_responseTimeout; }
+    QSpinBox *maxUrlsPerSecond() const { return m_rate; }
     QComboBox *userAgent() const { return m_agent; }
     QLineEdit *ignoreExtensions() const { return m_ignoreExtensions; }
     QPlainTextEdit *ignoreUrls() const { return m_ignoreUrls; }
@@ -47,6 +50,7 @@ class OptionRows : public QWidget
   private:
     QLineEdit *m_connectionTimeout = nullptr;
     QLineEdit *m_responseTimeout = nullptr;
+    QSpinBox *m_rate = nullptr;
     QComboBox *m_agent = nullptr;
     QLineEdit *m_ignoreExtensions = nullptr;
     QPlainTextEdit *m_ignoreUrls = nullptr;

@@ -65,6 +65,14 @@ void ApplySettings(WindowParts &parts)
         const QSignalBlocker quiet(parts.scopeRow->pageLimit());
         parts.scopeRow->pageLimit()->setValue(s.pageLimit());
     }
+    {
+        const QSignalBlocker quiet(parts.scopeRow->threads());
+        parts.scopeRow->threads()->setValue(s.threads());
+    }
+    {
+        const QSignalBlocker quiet(parts.optionRows->maxUrlsPerSecond());
+        parts.optionRows->maxUrlsPerSecond()->setValue(s.maxUrlsPerSecond());
+    }
     (s.databaseLocation() == DatabaseLocation::Memory ? menu.databaseMemory : menu.databaseFile)
         ->setChecked(true);
     (s.httpStack() == HttpStack::V3 ? menu.openSslV3 : menu.openSslV1)->setChecked(true);
@@ -112,6 +120,10 @@ void BindSettings(WindowParts &parts)
                      [s, ignoreUrls] { s->setIgnoreUrls(ignoreUrls->toPlainText()); });
     QObject::connect(parts.scopeRow->pageLimit(), &QSpinBox::valueChanged, context,
                      [s](int limit) { s->setPageLimit(limit); });
+    QObject::connect(parts.scopeRow->threads(), &QSpinBox::valueChanged, context,
+                     [s](int threads) { s->setThreads(threads); });
+    QObject::connect(parts.optionRows->maxUrlsPerSecond(), &QSpinBox::valueChanged, context,
+                     [s](int rate) { s->setMaxUrlsPerSecond(rate); });
 
     QObject::connect(menu.databaseFile, &QAction::triggered, context,
                      [s] { s->setDatabaseLocation(DatabaseLocation::File); });

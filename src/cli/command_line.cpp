@@ -148,6 +148,8 @@ Example:
 // order, are the settings' own list: a key missing here is still listed and accepted.
 const std::pair<const char *, const char *> kKeyNotes[] = {
     {"PageLimit", "internal URL limit (default 100)"},
+    {"Threads", "pages fetched at once, 1 to 32 (default 4)"},
+    {"MaxUrlsPerSecond", "requests per second at most (default 0: no limit)"},
     {"Domain", "Subdomain keeps to the start host; anything else keeps\nto its domain"},
     {"RemoveAnchors", "on unless 0"},
     {"RemoveQueryString", "off unless 1"},

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <atomic>
@@ -136,6 +137,8 @@ TEST_F(RunControlTest, ACrawlStartedFromTheUrlBoxRunsToCompletion)
 TEST_F(RunControlTest, StopEndsTheCrawlThroughStoppingWithABeep)
 {
     TAppForm &w = f.open();
+    // One request at a time, so that "no page after the stop" counts requests.
+    w.scopeRow()->threads()->setValue(1);
     typeAndEnter(w, site.url("/slow/"));
     ASSERT_TRUE(WaitUntil([&] { return slowRequests.load() >= 1; }));
     QToolButton *button = w.urlRow()->startButton();

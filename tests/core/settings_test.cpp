@@ -130,6 +130,30 @@ TEST_F(SettingsTest, EachKeyReadsByItsOwnRule)
     }
 }
 
+TEST_F(SettingsTest, ThreadsAndRateAreClampedAndReachTheCrawlOptions)
+{
+    const struct {
+        QByteArray lines;
+        int threads;
+        int rate;
+    } cases[] = {
+        {"", 4, 0},
+        {"Threads=1\r\nMaxUrlsPerSecond=50\r\n", 1, 50},
+        {"Threads=0\r\nMaxUrlsPerSecond=-3\r\n", 1, 0},
+        {"Threads=99\r\nMaxUrlsPerSecond=5000\r\n", 32, 1000},
+        {"Threads=x\r\nMaxUrlsPerSecond=y\r\n", 4, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        writeFile(iniPath(), "[Settings]\r\n" + c.lines);
+        const Settings settings(iniPath());
+        CrawlOptions options;
+        FillCrawlOptions(settings, &options);
+        EXPECT_EQ(options.threads, c.threads);
+        EXPECT_EQ(options.maxUrlsPerSecond, c.rate);
+    }
+}
+
 TEST_F(SettingsTest, TimeoutTextIsKeptButAnOddOneCrawlsWith666)
 {
     const Settings settings = withLines("ConnectionTimeout=abc\r\nResponseTimeout=2500\r\n"

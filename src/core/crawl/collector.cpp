@@ -138,7 +138,8 @@ bool TCollector::CrawlPages(QString *error)
         if (!Process(m_options.startUrl, {}, {}, {}, {}, 0, error))
             return false;
     }
-    PagePipeline pipeline(m_fetcher, m_options.live, m_state.StopRequested);
+    PagePipeline pipeline(m_fetcher, m_options.live, m_state.StopRequested, m_options.threads,
+                          m_options.maxUrlsPerSecond);
     const CrawlLiveFlags &live = *m_options.live;
     qint64 index = 0;
     while (index < m_urls.size()) {

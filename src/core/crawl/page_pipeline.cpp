@@ -1,13 +1,32 @@
 #include "crawl/page_pipeline.h"
 
+#include <algorithm>
+
 namespace pw
 {
 
-PagePipeline::PagePipeline(PageFetcher fetcher, std::shared_ptr<const CrawlLiveFlags> live,
-                           const std::atomic<bool> &stop)
-    : m_fetcher(std::move(fetcher)), m_live(std::move(live)), m_stop(stop),
-      m_thread([this] { Work(); })
+namespace
 {
+
+std::chrono::steady_clock::duration StartInterval(int maxPerSecond)
+{
+    if (maxPerSecond <= 0)
+        return std::chrono::steady_clock::duration::zero();
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / maxPerSecond));
+}
+
+} // namespace
+
+PagePipeline::PagePipeline(PageFetcher fetcher, std::shared_ptr<const CrawlLiveFlags> live,
+                           const std::atomic<bool> &stop, int fetches, int maxPerSecond)
+    : m_fetcher(std::move(fetcher)), m_live(std::move(live)), m_stop(stop),
+      m_fetches(std::max(1, fetches)), m_queued(std::max(3, m_fetches + 2)),
+      m_startInterval(StartInterval(maxPerSecond))
+{
+    // One loading thread per request in flight: a request blocks the thread that makes it.
+    for (int i = 0; i < m_fetches; ++i)
+        m_threads.emplace_back([this] { Work(); });
 }
 
 PagePipeline::~PagePipeline()
@@ -17,7 +36,8 @@ PagePipeline::~PagePipeline()
         m_quit = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    for (std::thread &thread : m_threads)
+        thread.join();
 }
 
 qint64 PagePipeline::NextRow(qint64 current) const
@@ -25,7 +45,7 @@ qint64 PagePipeline::NextRow(qint64 current) const
     std::lock_guard lock(m_mutex);
     if (m_slots.empty())
         return current + 1;
-    if (qsizetype(m_slots.size()) >= kQueued)
+    if (qsizetype(m_slots.size()) >= m_queued)
         return -1;
     return m_slots.back().row + 1;
 }
@@ -34,7 +54,7 @@ void PagePipeline::Request(qint64 row, const QString &url)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (qsizetype(m_slots.size()) >= kQueued ||
+        if (qsizetype(m_slots.size()) >= m_queued ||
             (!m_slots.empty() && row != m_slots.back().row + 1))
             return;
         Slot slot;
@@ -48,21 +68,23 @@ void PagePipeline::Request(qint64 row, const QString &url)
 bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront)
 {
     const size_t reach = onlyFront ? std::min<size_t>(1, m_slots.size()) : m_slots.size();
-    // Fetches go one at a time, in queue order.
-    if (!m_fetchRunning) {
+    // Fetches start in queue order, as many at once as allowed and no faster than the rate.
+    if (m_fetchesRunning < m_fetches && !m_stop.load() &&
+        (m_startInterval == std::chrono::steady_clock::duration::zero() ||
+         std::chrono::steady_clock::now() >= m_nextStart)) {
         for (size_t i = 0; i < reach; ++i) {
             Slot &slot = m_slots[i];
-            if (slot.fetch == FetchState::Done)
+            if (slot.fetch != FetchState::Waiting)
                 continue;
-            if (slot.fetch != FetchState::Waiting || m_stop.load())
-                break;
             slot.fetch = FetchState::Running;
-            m_fetchRunning = true;
+            ++m_fetchesRunning;
+            if (m_startInterval != std::chrono::steady_clock::duration::zero())
+                m_nextStart = std::chrono::steady_clock::now() + m_startInterval;
             lock.unlock();
             ReadPage(slot.page, slot.url, m_fetcher, m_stop);
             lock.lock();
             slot.fetch = FetchState::Done;
-            m_fetchRunning = false;
+            --m_fetchesRunning;
             m_changed.notify_all();
             return true;
         }
@@ -109,7 +131,7 @@ LoadedPage PagePipeline::Take(qint64 row, const QString &url)
         if (idle && (complete || m_stop.load()))
             break;
         if (!RunStep(lock, true))
-            m_changed.wait(lock);
+            WaitForWork(lock);
     }
     LoadedPage page = std::move(slot.page);
     m_slots.pop_front();
@@ -118,12 +140,23 @@ LoadedPage PagePipeline::Take(qint64 row, const QString &url)
     return page;
 }
 
+void PagePipeline::WaitForWork(std::unique_lock<std::mutex> &lock)
+{
+    const bool rateHolds = m_startInterval != std::chrono::steady_clock::duration::zero() &&
+                           m_fetchesRunning < m_fetches && !m_stop.load() &&
+                           std::chrono::steady_clock::now() < m_nextStart;
+    if (rateHolds)
+        m_changed.wait_until(lock, m_nextStart);
+    else
+        m_changed.wait(lock);
+}
+
 void PagePipeline::Work()
 {
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
         if (!RunStep(lock, false))
-            m_changed.wait(lock);
+            WaitForWork(lock);
     }
 }
 

@@ -4,29 +4,32 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace pw
 {
 
-// Loads the pages of a crawl ahead of the crawl thread, on a loading thread of its own, so that
-// the two cores share the work. Requests still leave one at a time and in admission order, and
-// what a page yields depends only on its URL, so the crawl stores what a sequential crawl stores.
+// Loads the pages of a crawl ahead of the crawl thread, on loading threads of its own: up to
+// `fetches` requests are in flight at once (a far server makes every request wait), started in
+// admission order and no faster than the rate limit allows. The crawl thread still takes the
+// pages one by one in admission order, and what a page yields depends only on its URL, so the
+// crawl stores what a sequential crawl stores.
 //
-// The work on a fetched page is split into parts (PagePart) that either thread may take: the
-// loading thread when it has no fetch to make, the crawl thread while it waits for that page.
+// The work on a fetched page is split into parts (PagePart) that any thread may take: a loading
+// thread when it has no fetch to make, the crawl thread while it waits for that page.
 class PagePipeline
 {
   public:
-    // At most this many pages are queued: the one the crawl thread takes next and those ahead.
-    static constexpr int kQueued = 3;
-
+    // fetches: requests in flight at most (1 for one at a time); maxPerSecond: requests started
+    // per second at most, 0 for no limit.
     PagePipeline(PageFetcher fetcher, std::shared_ptr<const CrawlLiveFlags> live,
-                 const std::atomic<bool> &stop);
+                 const std::atomic<bool> &stop, int fetches = 1, int maxPerSecond = 0);
     ~PagePipeline();
     PagePipeline(const PagePipeline &) = delete;
     PagePipeline &operator=(const PagePipeline &) = delete;
@@ -52,9 +55,12 @@ class PagePipeline
     };
 
     // One step of work on the queue for the calling thread, run with the lock released: the
-    // next fetch when no fetch runs, else a part of the oldest fetched page. False when there is
-    // none. With onlyFront, only work on the front page is taken.
+    // next fetch while fewer than the allowed fetches run and the rate allows one, else a part
+    // of the oldest fetched page. False when there is none. With onlyFront, only work on the
+    // front page is taken.
     bool RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront);
+    // Waits for a change, or until the rate limit lets the next request start.
+    void WaitForWork(std::unique_lock<std::mutex> &lock);
     void Work();
 
     const PageFetcher m_fetcher;
@@ -63,9 +69,13 @@ class PagePipeline
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Slot> m_slots; // queued rows, oldest first; references stay valid on push_back
-    bool m_fetchRunning = false;
+    const int m_fetches;
+    const qsizetype m_queued; // pages queued at most: the next one and those loaded ahead
+    const std::chrono::steady_clock::duration m_startInterval; // zero: no rate limit
+    std::chrono::steady_clock::time_point m_nextStart{};
+    int m_fetchesRunning = 0;
     bool m_quit = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace pw

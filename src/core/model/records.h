@@ -114,6 +114,8 @@ struct CrawlOptions {
     QString startUrl;
     CrawlScope scope = CrawlScope::Domain;
     quint64 pageLimit = 100;
+    int threads = 1;          // pages fetched at once; 1 is one request at a time
+    int maxUrlsPerSecond = 0; // requests started per second at most; 0 for no limit
     QString ignoreExtensions; // trimmed, words separated by single spaces
     QString ignoreUrlMasks;   // one mask per line
     int connectionTimeoutMs = 10000;

@@ -101,6 +101,8 @@ const QStringList &Settings::overridableKeys()
 {
     static const QStringList keys = {
         QStringLiteral("PageLimit"),
+        QStringLiteral("Threads"),
+        QStringLiteral("MaxUrlsPerSecond"),
         QStringLiteral("Domain"),
         QStringLiteral("RemoveAnchors"),
         QStringLiteral("RemoveQueryString"),
@@ -206,6 +208,18 @@ int Settings::pageLimit() const
     const int limit = asInteger(value(QStringLiteral("PageLimit"))).value_or(kDefaultPageLimit);
     // The limit box holds 1 to 999999999 and brings any other value into that range.
     return std::clamp(limit, kMinPageLimit, kMaxPageLimit);
+}
+
+int Settings::threads() const
+{
+    const int threads = asInteger(value(QStringLiteral("Threads"))).value_or(kDefaultThreads);
+    return std::clamp(threads, kMinThreads, kMaxThreads);
+}
+
+int Settings::maxUrlsPerSecond() const
+{
+    const int rate = asInteger(value(QStringLiteral("MaxUrlsPerSecond"))).value_or(0);
+    return std::clamp(rate, 0, kMaxUrlsPerSecondLimit);
 }
 
 DatabaseLocation Settings::databaseLocation() const
@@ -315,6 +329,16 @@ void Settings::setIgnoreUrls(const QString &lines)
     write(QStringLiteral("IgnoreURLs"), joined);
 }
 
+void Settings::setThreads(int threads)
+{
+    write(QStringLiteral("Threads"), QString::number(threads));
+}
+
+void Settings::setMaxUrlsPerSecond(int rate)
+{
+    write(QStringLiteral("MaxUrlsPerSecond"), QString::number(rate));
+}
+
 void Settings::setPageLimit(int limit)
 {
     write(QStringLiteral("PageLimit"), QString::number(limit));
@@ -394,6 +418,8 @@ void FillCrawlOptions(const Settings &settings, CrawlOptions *options)
 {
     options->scope = settings.scope();
     options->pageLimit = quint64(settings.pageLimit());
+    options->threads = settings.threads();
+    options->maxUrlsPerSecond = settings.maxUrlsPerSecond();
     options->ignoreExtensions = TrimBlanks(settings.ignoreExtensions());
     options->ignoreUrlMasks = settings.ignoreUrls();
     options->connectionTimeoutMs =

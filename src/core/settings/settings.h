@@ -21,6 +21,10 @@ const QStringList &BuiltInAgents();
 constexpr int kDefaultPageLimit = 100;
 constexpr int kMinPageLimit = 1;
 constexpr int kMaxPageLimit = 999999999;
+constexpr int kDefaultThreads = 4;
+constexpr int kMinThreads = 1;
+constexpr int kMaxThreads = 32;
+constexpr int kMaxUrlsPerSecondLimit = 1000;
 // A timeout text that is not a whole number is used as this many milliseconds.
 constexpr int kInvalidTimeoutMs = 666;
 
@@ -66,6 +70,9 @@ class Settings
     QString ignoreExtensions() const;
     QString ignoreUrls() const; // lines separated by CR LF
     int pageLimit() const;
+    // Pages fetched at once (1 to 32, default 4) and requests per second at most (0: no limit).
+    int threads() const;
+    int maxUrlsPerSecond() const;
     DatabaseLocation databaseLocation() const;
     HttpStack httpStack() const;
     bool displayUnfinishedResults() const;
@@ -91,6 +98,8 @@ class Settings
     void setIgnoreExtensions(const QString &text);
     void setIgnoreUrls(const QString &lines); // any line breaks; stored joined by "#13#10"
     void setPageLimit(int limit);
+    void setThreads(int threads);
+    void setMaxUrlsPerSecond(int rate);
     void setDatabaseLocation(DatabaseLocation location);
     void setHttpStack(HttpStack stack);
     void setDisplayUnfinishedResults(bool on);
