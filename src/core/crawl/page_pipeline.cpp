@@ -25,8 +25,10 @@ PagePipeline::PagePipeline(PageFetcher fetcher, std::shared_ptr<const CrawlLiveF
       m_startInterval(StartInterval(maxPerSecond))
 {
     // One loading thread per request in flight: a request blocks the thread that makes it.
+    // Only the first also computes pages' parts: with more threads computing than cores, they
+    // and the crawl thread would only take turns.
     for (int i = 0; i < m_fetches; ++i)
-        m_threads.emplace_back([this] { Work(); });
+        m_threads.emplace_back([this, i] { Work(i == 0); });
 }
 
 PagePipeline::~PagePipeline()
@@ -65,7 +67,7 @@ void PagePipeline::Request(qint64 row, const QString &url)
     m_changed.notify_all();
 }
 
-bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront)
+bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, bool computeParts)
 {
     const size_t reach = onlyFront ? std::min<size_t>(1, m_slots.size()) : m_slots.size();
     // Fetches start in queue order, as many at once as allowed and no faster than the rate.
@@ -89,6 +91,8 @@ bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront)
             return true;
         }
     }
+    if (!computeParts)
+        return false;
     for (size_t i = 0; i < reach; ++i) {
         Slot &slot = m_slots[i];
         if (slot.fetch != FetchState::Done || slot.nextPart >= kPagePartCount || m_stop.load())
@@ -151,11 +155,11 @@ void PagePipeline::WaitForWork(std::unique_lock<std::mutex> &lock)
         m_changed.wait(lock);
 }
 
-void PagePipeline::Work()
+void PagePipeline::Work(bool computeParts)
 {
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
-        if (!RunStep(lock, false))
+        if (!RunStep(lock, false, computeParts))
             WaitForWork(lock);
     }
 }

@@ -58,10 +58,11 @@ class PagePipeline
     // next fetch while fewer than the allowed fetches run and the rate allows one, else a part
     // of the oldest fetched page. False when there is none. With onlyFront, only work on the
     // front page is taken.
-    bool RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront);
+    // Without computeParts only fetches are taken.
+    bool RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, bool computeParts = true);
     // Waits for a change, or until the rate limit lets the next request start.
     void WaitForWork(std::unique_lock<std::mutex> &lock);
-    void Work();
+    void Work(bool computeParts);
 
     const PageFetcher m_fetcher;
     const std::shared_ptr<const CrawlLiveFlags> m_live;
