@@ -38,6 +38,7 @@ PagePipeline::~PagePipeline()
         m_quit = true;
     }
     m_changed.notify_all();
+    m_fetchWake.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
 }
@@ -65,6 +66,7 @@ void PagePipeline::Request(qint64 row, const QString &url)
         m_slots.push_back(std::move(slot));
     }
     m_changed.notify_all();
+    m_fetchWake.notify_one();
 }
 
 bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, bool computeParts)
@@ -88,6 +90,7 @@ bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, b
             slot.fetch = FetchState::Done;
             --m_fetchesRunning;
             m_changed.notify_all();
+            m_fetchWake.notify_one();
             return true;
         }
     }
@@ -127,6 +130,7 @@ LoadedPage PagePipeline::Take(qint64 row, const QString &url)
         slot.url = url;
         m_slots.push_back(std::move(slot));
         m_changed.notify_all();
+        m_fetchWake.notify_one();
     }
     Slot &slot = m_slots.front();
     for (;;) {
@@ -135,7 +139,7 @@ LoadedPage PagePipeline::Take(qint64 row, const QString &url)
         if (idle && (complete || m_stop.load()))
             break;
         if (!RunStep(lock, true))
-            WaitForWork(lock);
+            WaitForWork(lock, false);
     }
     LoadedPage page = std::move(slot.page);
     m_slots.pop_front();
@@ -144,15 +148,18 @@ LoadedPage PagePipeline::Take(qint64 row, const QString &url)
     return page;
 }
 
-void PagePipeline::WaitForWork(std::unique_lock<std::mutex> &lock)
+void PagePipeline::WaitForWork(std::unique_lock<std::mutex> &lock, bool fetchOnly)
 {
+    // Threads that only fetch wake, one at a time, for what lets a fetch start, not for every
+    // finished part: with many of them every change would wake them all.
+    std::condition_variable &wake = fetchOnly ? m_fetchWake : m_changed;
     const bool rateHolds = m_startInterval != std::chrono::steady_clock::duration::zero() &&
                            m_fetchesRunning < m_fetches && !m_stop.load() &&
                            std::chrono::steady_clock::now() < m_nextStart;
     if (rateHolds)
-        m_changed.wait_until(lock, m_nextStart);
+        wake.wait_until(lock, m_nextStart);
     else
-        m_changed.wait(lock);
+        wake.wait(lock);
 }
 
 void PagePipeline::Work(bool computeParts)
@@ -160,7 +167,7 @@ void PagePipeline::Work(bool computeParts)
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
         if (!RunStep(lock, false, computeParts))
-            WaitForWork(lock);
+            WaitForWork(lock, !computeParts);
     }
 }
 

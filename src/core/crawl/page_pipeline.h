@@ -61,7 +61,7 @@ class PagePipeline
     // Without computeParts only fetches are taken.
     bool RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, bool computeParts = true);
     // Waits for a change, or until the rate limit lets the next request start.
-    void WaitForWork(std::unique_lock<std::mutex> &lock);
+    void WaitForWork(std::unique_lock<std::mutex> &lock, bool fetchOnly);
     void Work(bool computeParts);
 
     const PageFetcher m_fetcher;
@@ -69,6 +69,7 @@ class PagePipeline
     const std::atomic<bool> &m_stop;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::condition_variable m_fetchWake; // for the threads that only fetch
     std::deque<Slot> m_slots; // queued rows, oldest first; references stay valid on push_back
     const int m_fetches;
     const qsizetype m_queued; // pages queued at most: the next one and those loaded ahead
