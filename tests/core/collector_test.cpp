@@ -264,36 +264,42 @@ TEST(Collector, StopDuringASlowPageKeepsItsAdmissionRowAndCompletesOnce)
     site.get("/b", Respond(200, "<title>B</title>"));
     site.start();
 
-    CrawlRun run;
-    CrawlOptions options = run.options(site.url("/"));
-    options.responseTimeoutMs = 60000;
-    options.connectionTimeoutMs = 60000;
-    std::thread stopper;
-    run.observer.onPage = [&](const QString &url) {
-        if (url == slowUrl)
-            stopper = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                run.state.StopRequested.store(true);
-            });
-    };
-    QElapsedTimer clock;
-    clock.start();
-    run.crawl(options);
-    stopper.join();
+    // One request at a time, and several in flight: /b is then fetched while the slow page
+    // holds the crawl up, and must not be stored after the stop either.
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        CrawlRun run;
+        CrawlOptions options = run.options(site.url("/"));
+        options.responseTimeoutMs = 60000;
+        options.connectionTimeoutMs = 60000;
+        options.threads = threads;
+        std::thread stopper;
+        run.observer.onPage = [&](const QString &url) {
+            if (url == slowUrl)
+                stopper = std::thread([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    run.state.StopRequested.store(true);
+                });
+        };
+        QElapsedTimer clock;
+        clock.start();
+        run.crawl(options);
+        stopper.join();
 
-    EXPECT_LT(clock.elapsed(), 20000) << "the stop did not cut the transfer";
-    const QString o = site.url("");
-    EXPECT_EQ(run.pages(), (Rows{{o + "/", "0", "200", ""},
-                                 {o + "/a", "1", "200", "A"},
-                                 {slowUrl, "1", "<null>", "<null>"},
-                                 {o + "/b", "1", "<null>", "<null>"}}));
-    EXPECT_EQ(QueryRows(run.store, "SELECT COUNT(*) FROM PAGES WHERE LOADTIME IS NULL;"),
-              (Rows{{"2"}}));
-    const TInternalUrl slowEntry = run.urls.at(2);
-    EXPECT_EQ(slowEntry.FResponse, "");
-    EXPECT_EQ(slowEntry.FTime, "");
-    EXPECT_EQ(run.observer.calls(),
-              (QStringList{"RunClockStart", "CrawlCompleted(1)", "RunClockStop"}));
+        EXPECT_LT(clock.elapsed(), 20000) << "the stop did not cut the transfer";
+        const QString o = site.url("");
+        EXPECT_EQ(run.pages(), (Rows{{o + "/", "0", "200", ""},
+                                     {o + "/a", "1", "200", "A"},
+                                     {slowUrl, "1", "<null>", "<null>"},
+                                     {o + "/b", "1", "<null>", "<null>"}}));
+        EXPECT_EQ(QueryRows(run.store, "SELECT COUNT(*) FROM PAGES WHERE LOADTIME IS NULL;"),
+                  (Rows{{"2"}}));
+        const TInternalUrl slowEntry = run.urls.at(2);
+        EXPECT_EQ(slowEntry.FResponse, "");
+        EXPECT_EQ(slowEntry.FTime, "");
+        EXPECT_EQ(run.observer.calls(),
+                  (QStringList{"RunClockStart", "CrawlCompleted(1)", "RunClockStop"}));
+    }
 }
 
 // The project file outlives the locale it was crawled under: a German crawl must not store
