@@ -1,14 +1,11 @@
 // A crawl of a small copy of a documentation site shaped like the ones Sphinx writes (same-page
 // "#" links, "&#64;" in a query, fragments with dots, a script that builds a link, an unclosed
 // a element, a relative base): every stored URL must be the one a browser resolves.
-#include "crawl/collector.h"
-#include "crawl_test_support.h"
+#include "crawl_run.h"
 #include "local_http_server.h"
-#include "store/project_store.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -49,24 +46,9 @@ TEST(BrowserLinks, DocumentationSiteIsCrawledAsABrowserResolvesIt)
     ServeFolder(site);
     site.start();
 
-    QTemporaryDir dir;
-    ProjectStore store;
-    InternalUrlList urls;
-    CategoryList categories;
-    CrawlState state;
-    RecordingObserver observer;
-    QString error;
-    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::Memory, QString(),
-                                   dir.filePath(QStringLiteral("work.db")), &error));
-    CrawlOptions options;
-    options.startUrl = site.url("/index.html");
-    options.connectionTimeoutMs = 3000;
-    options.responseTimeoutMs = 3000;
-    options.ignoreExtensions = QStringLiteral("css js pdf");
-    state.PageLimit.store(options.pageLimit);
-    TCollector collector(options, state, urls, categories, store, observer);
-    collector.start();
-    collector.wait();
+    CrawlRun run;
+    run.crawl(run.options(site.url("/index.html")));
+    ProjectStore &store = run.store;
 
     const QString o = site.url("");
     // Resolved by hand as a browser does (base, then the href against it, fragment dropped).
@@ -113,6 +95,6 @@ TEST(BrowserLinks, DocumentationSiteIsCrawledAsABrowserResolvesIt)
               (Rows{{QStringLiteral("Docs \u2014 Index")}}));
     EXPECT_EQ(QueryRows(store, "SELECT TAG, VALUE FROM TAGS WHERE URL='" + o + "/index.html';"),
               (Rows{{"H1", QStringLiteral("Index¶")}}));
-    EXPECT_EQ(observer.calls(),
+    EXPECT_EQ(run.observer.calls(),
               (QStringList{"RunClockStart", "CrawlCompleted(1)", "RunClockStop"}));
 }

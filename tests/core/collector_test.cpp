@@ -1,6 +1,7 @@
 // Crawls of small local sites: what lands in PAGES, LINKS and TAGS, in the page list and the
 // category list, and what the observer is told.
 #include "crawl/collector.h"
+#include "crawl_run.h"
 #include "crawl_test_support.h"
 #include "local_http_server.h"
 #include "store/project_store.h"
@@ -21,47 +22,6 @@ using namespace pw::test;
 
 namespace
 {
-
-// One crawl with everything it writes to.
-struct CrawlRun {
-    QTemporaryDir dir;
-    ProjectStore store;
-    InternalUrlList urls;
-    CategoryList categories;
-    CrawlState state;
-    RecordingObserver observer;
-
-    CrawlOptions options(const QString &startUrl) const
-    {
-        CrawlOptions o;
-        o.startUrl = startUrl;
-        o.connectionTimeoutMs = 3000;
-        o.responseTimeoutMs = 3000;
-        o.userAgent = QStringLiteral("pagewarden-test");
-        o.ignoreExtensions = QStringLiteral("css js pdf");
-        return o;
-    }
-
-    // Runs the crawl on its own thread, as the front ends do, and waits for it.
-    void crawl(const CrawlOptions &options)
-    {
-        QString error;
-        ASSERT_TRUE(store.openForCrawl(DatabaseLocation::Memory, QString(),
-                                       dir.filePath(QStringLiteral("work.db")), &error))
-            << error.toStdString();
-        state.PageLimit.store(options.pageLimit);
-        TCollector collector(options, state, urls, categories, store, observer);
-        collector.start();
-        collector.wait();
-    }
-
-    Rows pages() { return QueryRows(store, "SELECT URL, DEEP, STATUSCODE, TITLE FROM PAGES;"); }
-    Rows links(const QString &source)
-    {
-        return QueryRows(store, "SELECT LINK, FOLLOW, TYPE, ANCHOR FROM LINKS WHERE URL='" +
-                                    source + "' ORDER BY ID;");
-    }
-};
 
 QString Page(const QString &head, const QString &body)
 {

@@ -1,11 +1,8 @@
 // Several requests in flight: the stored rows are those of one request at a time, whatever order
 // the answers come back in; and the rate limit spaces the requests' starts.
-#include "crawl/collector.h"
-#include "crawl_test_support.h"
+#include "crawl_run.h"
 #include "local_http_server.h"
-#include "store/project_store.h"
 
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -54,36 +51,17 @@ void ServeSite(LocalHttpServer &site, std::vector<double> *starts = nullptr,
     site.get("/area[0-9]\\.html", Respond(200, "<title>Area</title>"));
 }
 
-struct Crawl {
-    QTemporaryDir dir;
-    ProjectStore store;
-    InternalUrlList urls;
-    CategoryList categories;
-    CrawlState state;
-    RecordingObserver observer;
-
-    void run(const CrawlOptions &options)
-    {
-        QString error;
-        ASSERT_TRUE(store.openForCrawl(DatabaseLocation::Memory, QString(),
-                                       dir.filePath(QStringLiteral("work.db")), &error));
-        state.PageLimit.store(options.pageLimit);
-        TCollector collector(options, state, urls, categories, store, observer);
-        collector.start();
-        collector.wait();
-    }
-
-    Rows rows()
-    {
-        Rows all = QueryRows(store, "SELECT ID, URL, TITLE, H1TAG, WORDCOUNT, DEEP, CONTENTHASH, "
-                                    "STATUSCODE FROM PAGES ORDER BY ID;");
-        for (const QStringList &row : QueryRows(store, "SELECT * FROM LINKS ORDER BY ID;"))
-            all.push_back(row);
-        for (const QStringList &row : QueryRows(store, "SELECT * FROM TAGS ORDER BY ID;"))
-            all.push_back(row);
-        return all;
-    }
-};
+// Every PAGES, LINKS and TAGS row of a crawl (PAGES without the load time), in id order.
+Rows AllRows(ProjectStore &store)
+{
+    Rows all = QueryRows(store, "SELECT ID, URL, TITLE, H1TAG, WORDCOUNT, DEEP, CONTENTHASH, "
+                                "STATUSCODE FROM PAGES ORDER BY ID;");
+    for (const QStringList &row : QueryRows(store, "SELECT * FROM LINKS ORDER BY ID;"))
+        all.push_back(row);
+    for (const QStringList &row : QueryRows(store, "SELECT * FROM TAGS ORDER BY ID;"))
+        all.push_back(row);
+    return all;
+}
 
 } // namespace
 
@@ -111,22 +89,18 @@ TEST(ParallelFetch, RowsAreThoseOfOneRequestAtATime)
         SCOPED_TRACE(c.name);
         std::vector<Rows> results;
         for (int threads : {1, 8}) {
-            CrawlOptions options;
-            options.startUrl = site.url("/p0.html");
+            CrawlRun crawl;
+            CrawlOptions options = crawl.options(site.url("/p0.html"));
             options.httpStack = c.stack;
             options.live->followRedirects = c.followRedirects;
             options.pageLimit = c.limit;
             options.scope = c.scope;
             options.ignoreUrlMasks = c.masks;
-            options.ignoreExtensions = QStringLiteral("pdf");
-            options.connectionTimeoutMs = 3000;
-            options.responseTimeoutMs = 3000;
             options.threads = threads;
-            Crawl crawl;
-            crawl.run(options);
+            crawl.crawl(options);
             EXPECT_EQ(crawl.observer.calls(),
                       (QStringList{"RunClockStart", "CrawlCompleted(1)", "RunClockStop"}));
-            results.push_back(crawl.rows());
+            results.push_back(AllRows(crawl.store));
         }
         ASSERT_GT(results[0].size(), 20u);
         EXPECT_EQ(results[0], results[1]);
@@ -141,15 +115,12 @@ TEST(ParallelFetch, RequestsStartNoFasterThanTheRateLimit)
     ServeSite(site, &starts, &startsLock);
     site.start();
 
-    CrawlOptions options;
-    options.startUrl = site.url("/p0.html");
+    CrawlRun crawl;
+    CrawlOptions options = crawl.options(site.url("/p0.html"));
     options.pageLimit = 20;
-    options.connectionTimeoutMs = 3000;
-    options.responseTimeoutMs = 3000;
     options.threads = 8;
     options.maxUrlsPerSecond = 20;
-    Crawl crawl;
-    crawl.run(options);
+    crawl.crawl(options);
 
     std::sort(starts.begin(), starts.end());
     ASSERT_GE(starts.size(), 10u);
