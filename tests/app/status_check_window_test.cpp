@@ -1,6 +1,7 @@
 // "Check Status Codes" on the Links tab: each link target probed once, rows repainted as the
 // statuses arrive, STOP between targets, the controls restored at the end.
 #include "local_http_server.h"
+#include "option_rows.h"
 #include "refresh_controller.h"
 #include "report_list.h"
 #include "result_tabs.h"
@@ -11,6 +12,7 @@
 #include "window_fixture.h"
 
 #include <QDir>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <atomic>
@@ -108,6 +110,7 @@ TEST_F(StatusCheckWindow, EveryTargetGetsItsStatusAndTheControlsComeBack)
 TEST_F(StatusCheckWindow, StopEndsTheCheckBetweenTargetsAndAPressResumes)
 {
     TAppForm &w = openWithLinks({server.url("/slow"), server.url("/ok")});
+    w.scopeRow()->threads()->setValue(1); // one request at a time: /ok waits behind /slow
     QPushButton *button = w.tabs()->checkStatusButton();
     button->click();
     ASSERT_TRUE(WaitUntil([&] { return slowRequests.load() == 1; }));

@@ -5,24 +5,10 @@
 namespace pw
 {
 
-namespace
-{
-
-std::chrono::steady_clock::duration StartInterval(int maxPerSecond)
-{
-    if (maxPerSecond <= 0)
-        return std::chrono::steady_clock::duration::zero();
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / maxPerSecond));
-}
-
-} // namespace
-
 PagePipeline::PagePipeline(PageFetcher fetcher, std::shared_ptr<const CrawlLiveFlags> live,
                            const std::atomic<bool> &stop, int fetches, int maxPerSecond)
     : m_fetcher(std::move(fetcher)), m_live(std::move(live)), m_stop(stop),
-      m_fetches(std::max(1, fetches)), m_queued(std::max(3, m_fetches + 2)),
-      m_startInterval(StartInterval(maxPerSecond))
+      m_fetches(std::max(1, fetches)), m_queued(std::max(3, m_fetches + 2)), m_pacer(maxPerSecond)
 {
     // One loading thread per request in flight: a request blocks the thread that makes it.
     // Only the first also computes pages' parts: with more threads computing than cores, they
@@ -74,16 +60,14 @@ bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, b
     const size_t reach = onlyFront ? std::min<size_t>(1, m_slots.size()) : m_slots.size();
     // Fetches start in queue order, as many at once as allowed and no faster than the rate.
     if (m_fetchesRunning < m_fetches && !m_stop.load() &&
-        (m_startInterval == std::chrono::steady_clock::duration::zero() ||
-         std::chrono::steady_clock::now() >= m_nextStart)) {
+        m_pacer.mayStart(std::chrono::steady_clock::now())) {
         for (size_t i = 0; i < reach; ++i) {
             Slot &slot = m_slots[i];
             if (slot.fetch != FetchState::Waiting)
                 continue;
             slot.fetch = FetchState::Running;
             ++m_fetchesRunning;
-            if (m_startInterval != std::chrono::steady_clock::duration::zero())
-                m_nextStart = std::chrono::steady_clock::now() + m_startInterval;
+            m_pacer.started(std::chrono::steady_clock::now());
             lock.unlock();
             ReadPage(slot.page, slot.url, m_fetcher, m_stop);
             lock.lock();
@@ -153,11 +137,10 @@ void PagePipeline::WaitForWork(std::unique_lock<std::mutex> &lock, bool fetchOnl
     // Threads that only fetch wake, one at a time, for what lets a fetch start, not for every
     // finished part: with many of them every change would wake them all.
     std::condition_variable &wake = fetchOnly ? m_fetchWake : m_changed;
-    const bool rateHolds = m_startInterval != std::chrono::steady_clock::duration::zero() &&
-                           m_fetchesRunning < m_fetches && !m_stop.load() &&
-                           std::chrono::steady_clock::now() < m_nextStart;
+    const bool rateHolds = m_fetchesRunning < m_fetches && !m_stop.load() &&
+                           !m_pacer.mayStart(std::chrono::steady_clock::now());
     if (rateHolds)
-        wake.wait_until(lock, m_nextStart);
+        wake.wait_until(lock, m_pacer.nextStart());
     else
         wake.wait(lock);
 }

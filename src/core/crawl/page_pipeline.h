@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crawl/page_loader.h"
+#include "threads/request_pacer.h"
 
 #include <QString>
 #include <atomic>
@@ -73,8 +74,7 @@ class PagePipeline
     std::deque<Slot> m_slots; // queued rows, oldest first; references stay valid on push_back
     const int m_fetches;
     const qsizetype m_queued; // pages queued at most: the next one and those loaded ahead
-    const std::chrono::steady_clock::duration m_startInterval; // zero: no rate limit
-    std::chrono::steady_clock::time_point m_nextStart{};
+    RequestPacer m_pacer;
     int m_fetchesRunning = 0;
     bool m_quit = false;
     std::vector<std::thread> m_threads;

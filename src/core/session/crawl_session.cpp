@@ -209,7 +209,8 @@ bool CrawlSession::startStatusCheck(const CrawlOptions &options, StatusCheckObse
     if (statusCheckRunning())
         return false;
     m_checker = std::make_unique<TResponseCodeChecker>(m_records.foundLinks,
-                                                       ChosenStackProbe(options), observer);
+                                                       ChosenStackProbe(options), observer,
+                                                       options.threads, options.maxUrlsPerSecond);
     return m_checker->start();
 }
 
