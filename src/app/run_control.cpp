@@ -205,19 +205,32 @@ void RunControl::runClockStarted()
 {
     m_runClock.start();
     m_parts.status->setElapsedSeconds(0);
+    m_pageRate.clear();
+    m_position = 0;
+    m_pageRate.add(0, 0);
     m_elapsedTimer.start();
 }
 
 void RunControl::runClockStopped()
 {
     m_elapsedTimer.stop();
-    if (m_runClock.isValid())
-        m_parts.status->setElapsedSeconds(m_runClock.elapsed());
+    if (!m_runClock.isValid())
+        return;
+    const qint64 elapsed = m_runClock.elapsed();
+    m_parts.status->setElapsedSeconds(elapsed);
+    // Once the crawl has ended, the rate of the whole run.
+    m_pageRate.clear();
+    m_pageRate.add(0, 0);
+    m_pageRate.add(elapsed, m_position);
+    m_parts.status->setRate(m_pageRate.perSecond());
 }
 
 void RunControl::TimerElapsedTimer()
 {
-    m_parts.status->setElapsedSeconds(m_runClock.elapsed());
+    const qint64 elapsed = m_runClock.elapsed();
+    m_parts.status->setElapsedSeconds(elapsed);
+    m_pageRate.add(elapsed, m_position);
+    m_parts.status->setRate(m_pageRate.perSecond());
 }
 
 void RunControl::showProgress(const CrawlProgress &progress)
@@ -226,6 +239,7 @@ void RunControl::showProgress(const CrawlProgress &progress)
     if (progress.total >= 0)
         status->setTotal(progress.total);
     if (progress.position >= 0) {
+        m_position = progress.position;
         status->setPosition(progress.position, progress.listLength);
         status->setLoading(progress.url);
     }

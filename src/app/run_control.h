@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "page_rate.h"
 #include "threads/background_job.h"
 
 #include <QElapsedTimer>
@@ -79,6 +80,8 @@ class RunControl : public QObject
     BackgroundJob m_probe;
     QTimer m_elapsedTimer;
     QElapsedTimer m_runClock;
+    PageRate m_pageRate;
+    qint64 m_position = 0; // the crawl's last reported position
     bool m_cursorSet = false;
     bool m_closing = false;
     // Completion waits for its refresh and for the crawler thread's end.

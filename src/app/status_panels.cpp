@@ -1,5 +1,6 @@
 #include "status_panels.h"
 
+#include "page_rate.h"
 #include "ui_text.h"
 
 #include <QStatusBar>
@@ -10,8 +11,9 @@ namespace pw
 
 StatusPanels::StatusPanels(QStatusBar *bar)
 {
-    // Design widths 200, 100, 100; the last panel takes the rest, for long URLs.
-    const std::array<int, 3> widths = {200, 100, 100};
+    // Design widths 200, 100, 100, the second widened for the rate; the last panel takes the
+    // rest, for long URLs.
+    const std::array<int, 3> widths = {200, 170, 100};
     for (size_t i = 0; i < m_panels.size(); ++i) {
         auto *label = new QLabel(bar);
         label->setObjectName(QStringLiteral("statusPanel%1").arg(i));
@@ -40,8 +42,25 @@ void StatusPanels::setTotal(qint64 admitted)
 
 void StatusPanels::setPosition(qint64 position, qint64 total)
 {
-    m_panels[1]->setText(QString::number(position) + QStringLiteral(" / ") +
-                         QString::number(total));
+    m_position = position;
+    m_total = total;
+    showPosition();
+}
+
+void StatusPanels::setRate(std::optional<double> perSecond)
+{
+    m_rate = perSecond;
+    showPosition();
+}
+
+void StatusPanels::showPosition()
+{
+    if (m_position < 0)
+        return;
+    QString text = QString::number(m_position) + QStringLiteral(" / ") + QString::number(m_total);
+    if (m_rate)
+        text += QStringLiteral("  ") + PageRateText(*m_rate);
+    m_panels[1]->setText(text);
 }
 
 void StatusPanels::setElapsedSeconds(qint64 milliseconds)
@@ -61,6 +80,10 @@ void StatusPanels::setActivity(const QString &text)
 
 void StatusPanels::clear(int panel)
 {
+    if (panel == 1) {
+        m_position = -1;
+        m_rate.reset();
+    }
     m_panels[size_t(panel)]->clear();
 }
 

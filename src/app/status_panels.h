@@ -3,14 +3,16 @@
 #include <QLabel>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QStatusBar;
 
 namespace pw
 {
 
-// The four panels of the status bar: "Total URLs: %s"; position / total; "Time: %s sec";
-// "Loading: %s", "Completed" or "Checking Status Codes...".
+// The four panels of the status bar: "Total URLs: %s"; position / total with the pages per
+// second while a crawl runs; "Time: %s sec"; "Loading: %s", "Completed" or
+// "Checking Status Codes...".
 class StatusPanels
 {
   public:
@@ -18,6 +20,8 @@ class StatusPanels
 
     void setTotal(qint64 admitted);
     void setPosition(qint64 position, qint64 total);
+    // Pages per second beside the position; none to show the position alone.
+    void setRate(std::optional<double> perSecond);
     void setElapsedSeconds(qint64 milliseconds);
     void setLoading(const QString &url);
     void setActivity(const QString &text); // panel 3 as given
@@ -25,7 +29,12 @@ class StatusPanels
     QString text(int panel) const;
 
   private:
+    void showPosition();
+
     std::array<QLabel *, 4> m_panels{};
+    qint64 m_position = -1;
+    qint64 m_total = 0;
+    std::optional<double> m_rate;
 };
 
 // The elapsed seconds of a tick difference, rounded to a whole number ("0" pattern).

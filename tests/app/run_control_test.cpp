@@ -110,7 +110,7 @@ TEST_F(RunControlTest, ACrawlStartedFromTheUrlBoxRunsToCompletion)
     EXPECT_TRUE(w.scopeRow()->isEnabled());
     EXPECT_EQ(f.log->beeps, 1);
     EXPECT_EQ(w.statusPanels()->text(0), "Total URLs: 4");
-    EXPECT_EQ(w.statusPanels()->text(1), "4 / 4");
+    EXPECT_TRUE(w.statusPanels()->text(1).startsWith("4 / 4")) << w.statusPanels()->text(1).toStdString();
     EXPECT_TRUE(w.statusPanels()->text(2).startsWith("Time: "));
     EXPECT_TRUE(w.statusPanels()->text(2).endsWith(" sec"));
     EXPECT_TRUE(w.tabs()->exportReportButton()->isEnabled());

@@ -12,8 +12,8 @@
 #include "window_fixture.h"
 
 #include <QDir>
-#include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <atomic>
 #include <gtest/gtest.h>
