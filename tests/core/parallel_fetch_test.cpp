@@ -129,3 +129,50 @@ TEST(ParallelFetch, RequestsStartNoFasterThanTheRateLimit)
     for (size_t i = 1; i < starts.size(); ++i)
         EXPECT_GE(starts[i] - starts[i - 1], 0.03) << "request " << i;
 }
+
+// How many requests are in flight at once follows the server: a slow server gets every thread,
+// one that answers at once gets one request at a time; never more than Threads.
+TEST(ParallelFetch, RequestsAtOnceFollowTheServersSpeed)
+{
+    for (const int delayMs : {40, 0}) {
+        SCOPED_TRACE(delayMs);
+        std::mutex lock;
+        int inFlight = 0;
+        int peak = 0;
+        int peakAfterWarmUp = 0;
+        int requests = 0;
+        LocalHttpServer site;
+        site.get("/p([0-9]+)\\.html",
+                 [&](const httplib::Request &request, httplib::Response &response) {
+                     {
+                         const std::lock_guard guard(lock);
+                         peak = std::max(peak, ++inFlight);
+                         if (++requests > 40)
+                             peakAfterWarmUp = std::max(peakAfterWarmUp, inFlight);
+                     }
+                     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                     const int n = std::stoi(request.matches[1]);
+                     std::string body = "<title>" + std::to_string(n) + "</title>";
+                     for (int k = 1; k <= 4; ++k)
+                         body += "<a href=\"/p" + std::to_string(n * 4 + k) + ".html\">x</a>";
+                     {
+                         const std::lock_guard guard(lock);
+                         --inFlight;
+                     }
+                     response.set_content(body, "text/html");
+                 });
+        site.start();
+
+        CrawlRun crawl;
+        CrawlOptions options = crawl.options(site.url("/p0.html"));
+        options.pageLimit = delayMs > 0 ? 24 : 200;
+        options.threads = 4;
+        crawl.crawl(options);
+        EXPECT_EQ(crawl.pages().size(), size_t(options.pageLimit));
+        EXPECT_LE(peak, 4);
+        if (delayMs > 0)
+            EXPECT_GE(peak, 3) << "a slow server is asked several pages at once";
+        else
+            EXPECT_EQ(peakAfterWarmUp, 1) << "a server that answers at once is asked one at a time";
+    }
+}

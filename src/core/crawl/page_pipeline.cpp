@@ -22,9 +22,10 @@ PagePipeline::~PagePipeline()
     {
         std::lock_guard lock(m_mutex);
         m_quit = true;
+        while (!m_idleFetchers.empty())
+            WakeFetcher();
     }
     m_changed.notify_all();
-    m_fetchWake.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
 }
@@ -50,16 +51,16 @@ void PagePipeline::Request(qint64 row, const QString &url)
         slot.row = row;
         slot.url = url;
         m_slots.push_back(std::move(slot));
+        WakeFetcher();
     }
     m_changed.notify_all();
-    m_fetchWake.notify_one();
 }
 
 bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, bool computeParts)
 {
     const size_t reach = onlyFront ? std::min<size_t>(1, m_slots.size()) : m_slots.size();
     // Fetches start in queue order, as many at once as allowed and no faster than the rate.
-    if (m_fetchesRunning < m_fetches && !m_stop.load() &&
+    if (!m_stop.load() && FetchWanted(!computeParts) &&
         m_pacer.mayStart(std::chrono::steady_clock::now())) {
         for (size_t i = 0; i < reach; ++i) {
             Slot &slot = m_slots[i];
@@ -67,14 +68,16 @@ bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, b
                 continue;
             slot.fetch = FetchState::Running;
             ++m_fetchesRunning;
-            m_pacer.started(std::chrono::steady_clock::now());
+            const auto started = std::chrono::steady_clock::now();
+            m_pacer.started(started);
             lock.unlock();
             ReadPage(slot.page, slot.url, m_fetcher, m_stop);
             lock.lock();
+            FetchTook(std::chrono::steady_clock::now() - started);
             slot.fetch = FetchState::Done;
             --m_fetchesRunning;
             m_changed.notify_all();
-            m_fetchWake.notify_one();
+            WakeFetcher();
             return true;
         }
     }
@@ -96,6 +99,28 @@ bool PagePipeline::RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, b
     return false;
 }
 
+bool PagePipeline::FetchWanted(bool fetchOnly) const
+{
+    // A server that answers within a few milliseconds is near (this machine, the local
+    // network): the page work, not the server, sets the pace, and one request at a time made
+    // by the thread that also works on the pages keeps the crawl fed, as with one fetch. More
+    // requests at once, or handing pages from thread to thread, only take the cores the page
+    // work needs (a local server shares them). A far server makes every request wait: then
+    // all are wanted.
+    constexpr double kNearServerMs = 3.0;
+    if (m_fetchMs >= 0 && m_fetchMs < kNearServerMs)
+        return !fetchOnly && m_fetchesRunning == 0;
+    return m_fetchesRunning < m_fetches;
+}
+
+void PagePipeline::FetchTook(std::chrono::steady_clock::duration took)
+{
+    // A moving average over the last few dozen requests: one slow page does not turn a near
+    // server far, a site that slows down is followed within a second or so.
+    const double ms = std::chrono::duration<double, std::milli>(took).count();
+    m_fetchMs = m_fetchMs < 0 ? ms : m_fetchMs + (ms - m_fetchMs) / 32.0;
+}
+
 LoadedPage PagePipeline::Take(qint64 row, const QString &url)
 {
     std::unique_lock lock(m_mutex);
@@ -114,7 +139,7 @@ LoadedPage PagePipeline::Take(qint64 row, const QString &url)
         slot.url = url;
         m_slots.push_back(std::move(slot));
         m_changed.notify_all();
-        m_fetchWake.notify_one();
+        WakeFetcher();
     }
     Slot &slot = m_slots.front();
     for (;;) {
@@ -123,34 +148,60 @@ LoadedPage PagePipeline::Take(qint64 row, const QString &url)
         if (idle && (complete || m_stop.load()))
             break;
         if (!RunStep(lock, true))
-            WaitForWork(lock, false);
+            WaitForWork(lock);
     }
     LoadedPage page = std::move(slot.page);
     m_slots.pop_front();
+    WakeFetcher(); // a slot is free for the next fetch
     lock.unlock();
     m_changed.notify_all();
     return page;
 }
 
-void PagePipeline::WaitForWork(std::unique_lock<std::mutex> &lock, bool fetchOnly)
+void PagePipeline::WaitForWork(std::unique_lock<std::mutex> &lock, IdleFetcher *fetcher)
 {
     // Threads that only fetch wake, one at a time, for what lets a fetch start, not for every
     // finished part: with many of them every change would wake them all.
-    std::condition_variable &wake = fetchOnly ? m_fetchWake : m_changed;
     const bool rateHolds = m_fetchesRunning < m_fetches && !m_stop.load() &&
                            !m_pacer.mayStart(std::chrono::steady_clock::now());
+    if (!fetcher) {
+        if (rateHolds)
+            m_changed.wait_until(lock, m_pacer.nextStart());
+        else
+            m_changed.wait(lock);
+        return;
+    }
+    fetcher->woken = false;
+    m_idleFetchers.push_back(fetcher);
     if (rateHolds)
-        wake.wait_until(lock, m_pacer.nextStart());
+        fetcher->wake.wait_until(lock, m_pacer.nextStart(), [&] { return fetcher->woken; });
     else
-        wake.wait(lock);
+        fetcher->wake.wait(lock, [&] { return fetcher->woken; });
+    if (!fetcher->woken)
+        std::erase(m_idleFetchers, fetcher);
+}
+
+void PagePipeline::WakeFetcher()
+{
+    // Only for a fetch that may start: a thread woken for nothing costs two switches.
+    if (m_idleFetchers.empty() || (!m_quit && (!FetchWanted(true) || m_stop.load())))
+        return;
+    if (!m_quit && std::none_of(m_slots.begin(), m_slots.end(),
+                                [](const Slot &slot) { return slot.fetch == FetchState::Waiting; }))
+        return;
+    IdleFetcher *fetcher = m_idleFetchers.back();
+    m_idleFetchers.pop_back();
+    fetcher->woken = true;
+    fetcher->wake.notify_one();
 }
 
 void PagePipeline::Work(bool computeParts)
 {
+    IdleFetcher idle;
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
         if (!RunStep(lock, false, computeParts))
-            WaitForWork(lock, !computeParts);
+            WaitForWork(lock, computeParts ? nullptr : &idle);
     }
 }
 

@@ -61,8 +61,21 @@ class PagePipeline
     // front page is taken.
     // Without computeParts only fetches are taken.
     bool RunStep(std::unique_lock<std::mutex> &lock, bool onlyFront, bool computeParts = true);
-    // Waits for a change, or until the rate limit lets the next request start.
-    void WaitForWork(std::unique_lock<std::mutex> &lock, bool fetchOnly);
+    // A thread that only fetches, while it waits for a fetch to make.
+    struct IdleFetcher {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+
+    // Waits for a change, or until the rate limit lets the next request start. A thread that
+    // only fetches passes its idle entry.
+    void WaitForWork(std::unique_lock<std::mutex> &lock, IdleFetcher *fetcher = nullptr);
+    // Whether one more request at once helps, by how fast the server answers; fetchOnly for
+    // a thread that only fetches.
+    bool FetchWanted(bool fetchOnly) const;
+    void FetchTook(std::chrono::steady_clock::duration took);
+    // Wakes the thread that only fetches and went idle last, if one is idle; under the lock.
+    void WakeFetcher();
     void Work(bool computeParts);
 
     const PageFetcher m_fetcher;
@@ -70,12 +83,16 @@ class PagePipeline
     const std::atomic<bool> &m_stop;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::condition_variable m_fetchWake; // for the threads that only fetch
+    // The threads that only fetch and wait, the latest last. The latest is woken first: with a
+    // server that answers at once one thread then makes nearly every fetch, as with a single
+    // one, where waking them in turn costs a fifth more time on a local server.
+    std::vector<IdleFetcher *> m_idleFetchers;
     std::deque<Slot> m_slots; // queued rows, oldest first; references stay valid on push_back
     const int m_fetches;
     const qsizetype m_queued; // pages queued at most: the next one and those loaded ahead
     RequestPacer m_pacer;
     int m_fetchesRunning = 0;
+    double m_fetchMs = -1; // moving average of the requests' times; -1 before the first
     bool m_quit = false;
     std::vector<std::thread> m_threads;
 };
