@@ -69,6 +69,12 @@ TEST(ParallelFetch, RowsAreThoseOfOneRequestAtATime)
 {
     LocalHttpServer site;
     ServeSite(site);
+    std::mutex requestedLock;
+    std::vector<std::string> requested;
+    site.server().set_logger([&](const httplib::Request &request, const httplib::Response &) {
+        const std::lock_guard lock(requestedLock);
+        requested.push_back(request.target);
+    });
     site.start();
 
     const struct {
@@ -83,6 +89,7 @@ TEST(ParallelFetch, RowsAreThoseOfOneRequestAtATime)
         {"V3", HttpStack::V3, true, 1000, CrawlScope::Domain, ""},
         {"no redirects", HttpStack::V1, false, 1000, CrawlScope::Domain, ""},
         {"small limit", HttpStack::V3, true, 9, CrawlScope::Domain, ""},
+        {"small limit, V1", HttpStack::V1, true, 7, CrawlScope::Domain, ""},
         {"subdomain, masks", HttpStack::V1, true, 1000, CrawlScope::Subdomain, "*/p1?.html"},
     };
     for (const auto &c : cases) {
@@ -97,10 +104,27 @@ TEST(ParallelFetch, RowsAreThoseOfOneRequestAtATime)
             options.scope = c.scope;
             options.ignoreUrlMasks = c.masks;
             options.threads = threads;
+            requested.clear();
             crawl.crawl(options);
             EXPECT_EQ(crawl.observer.calls(),
                       (QStringList{"RunClockStart", "CrawlCompleted(1)", "RunClockStop"}));
             results.push_back(AllRows(crawl.store));
+
+            // Only admitted pages are requested, each once, however far ahead the loading
+            // runs (the second stack requests a redirect's target as well).
+            if (c.stack != HttpStack::V1)
+                continue;
+            Rows admitted = QueryRows(crawl.store, "SELECT URL FROM PAGES;");
+            std::sort(admitted.begin(), admitted.end());
+            EXPECT_GE(requested.size(), 5u);
+            std::sort(requested.begin(), requested.end());
+            for (const std::string &target : requested) {
+                const QStringList url{site.url(QString::fromStdString(target))};
+                EXPECT_TRUE(std::binary_search(admitted.begin(), admitted.end(), url))
+                    << target << " requested but not admitted, threads " << threads;
+            }
+            EXPECT_EQ(std::adjacent_find(requested.begin(), requested.end()), requested.end())
+                << "a page requested twice, threads " << threads;
         }
         ASSERT_GT(results[0].size(), 20u);
         EXPECT_EQ(results[0], results[1]);
