@@ -1,14 +1,15 @@
 #include "detail_panes.h"
 
+#include "lookup/detail_lookup.h"
+#include "models/detail_rows_model.h"
+#include "report_list.h"
 #include "ui_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace pw
@@ -25,9 +26,9 @@ QPlainTextEdit *readOnlyBox(QWidget *parent, bool wrap)
     return box;
 }
 
-// A caption with a right-aligned count beside it.
-void addCaptionRow(QGridLayout *grid, int row, const char *caption, const QString &count,
-                   QWidget *parent)
+// A caption with a right-aligned count beside it; returns the count's label.
+QLabel *addCaptionRow(QGridLayout *grid, int row, const char *caption, const QString &count,
+                      QWidget *parent)
 {
     auto *label = new QLabel(T(caption), parent);
     QFont bold = label->font();
@@ -37,6 +38,12 @@ void addCaptionRow(QGridLayout *grid, int row, const char *caption, const QStrin
     countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(label, row, 0);
     grid->addWidget(countLabel, row, 1);
+    return countLabel;
+}
+
+QString LengthText(const QString &text)
+{
+    return T("Length: ") + QString::number(text.size());
 }
 
 } // namespace
@@ -51,27 +58,26 @@ EntryPane::EntryPane(const QStringList &columns, QWidget *parent) : QWidget(pare
     m_heading->setFont(bold);
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_list = new QTreeWidget(this);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList shown;
-    for (const QString &column : columns)
-        shown.append(TranslateText(column));
-    m_list->setHeaderLabels(shown);
-    m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int i = 1; i < columns.size(); ++i)
-        m_list->header()->resizeSection(i, 100);
+    m_list = new ReportList(this);
+    m_rows = new DetailRowsModel(columns, this);
+    m_list->setModelWithWidths(m_rows, QList<int>(columns.size() - 1, 100));
     layout->addWidget(m_heading);
     layout->addWidget(m_list, 1);
 }
 
+void EntryPane::setEntry(const QString &heading, std::vector<QStringList> rows)
+{
+    m_heading->setText(heading);
+    m_heading->setToolTip(heading);
+    m_rows->setRows(std::move(rows));
+}
+
 void EntryPane::clear()
 {
+    outdateTickets();
     m_heading->clear();
-    m_list->clear();
+    m_heading->setToolTip(QString());
+    m_rows->setRows({});
 }
 
 void EntryPane::addButton(QPushButton *button)
@@ -82,31 +88,47 @@ void EntryPane::addButton(QPushButton *button)
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
 }
 
+QString EntryPane::selectedText(int column) const
+{
+    return m_rows->text(m_list->selectedRow(), column);
+}
+
 PagePane::PagePane(QWidget *parent) : QWidget(parent)
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    const QString noLength = T("Length: ") + QStringLiteral("0");
     m_title = readOnlyBox(this, true);
     m_description = readOnlyBox(this, true);
     m_h1 = readOnlyBox(this, false);
     m_h2 = readOnlyBox(this, false);
-    addCaptionRow(grid, 0, "Title:", noLength, this);
+    m_titleLength = addCaptionRow(grid, 0, "Title:", LengthText({}), this);
     grid->addWidget(m_title, 1, 0, 1, 2);
-    addCaptionRow(grid, 2, "META Description:", noLength, this);
+    m_descriptionLength = addCaptionRow(grid, 2, "META Description:", LengthText({}), this);
     grid->addWidget(m_description, 3, 0, 1, 2);
-    addCaptionRow(grid, 4, "H1 Tags:", QStringLiteral("0"), this);
+    m_h1Count = addCaptionRow(grid, 4, "H1 Tags:", QStringLiteral("0"), this);
     grid->addWidget(m_h1, 5, 0, 1, 2);
-    addCaptionRow(grid, 6, "H2 Tags:", QStringLiteral("0"), this);
+    m_h2Count = addCaptionRow(grid, 6, "H2 Tags:", QStringLiteral("0"), this);
     grid->addWidget(m_h2, 7, 0, 1, 2);
     for (int row : {1, 3, 5, 7})
         grid->setRowStretch(row, 1);
 }
 
+void PagePane::showPage(const PageDetails &page)
+{
+    m_title->setPlainText(page.title);
+    m_titleLength->setText(LengthText(page.title));
+    m_description->setPlainText(page.description);
+    m_descriptionLength->setText(LengthText(page.description));
+    m_h1->setPlainText(page.h1.join(u'\n'));
+    m_h1Count->setText(QString::number(page.h1.size()));
+    m_h2->setPlainText(page.h2.join(u'\n'));
+    m_h2Count->setText(QString::number(page.h2.size()));
+}
+
 void PagePane::clear()
 {
-    for (QPlainTextEdit *box : {m_title, m_description, m_h1, m_h2})
-        box->clear();
+    outdateTickets();
+    showPage(PageDetails());
 }
 
 } // namespace pw

@@ -95,7 +95,7 @@ void ListMenus::buildPagesMenu()
     start->setFont(bold);
     menu->addSeparator();
     menu->addAction(T("Analyze URL..."))->setEnabled(false); // the page analyzer comes later
-    menu->addAction(T("Show Links..."))->setEnabled(false);  // the links window comes later
+    m_showLinks = menu->addAction(T("Show Links..."));
     QAction *copy = menu->addAction(T("Copy URL"));
     QAction *goTo = menu->addAction(T("Go to URL"));
     menu->addAction(QStringLiteral("Ahrefs Backlink Checker"))->setEnabled(false);

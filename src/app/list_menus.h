@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QAction;
+class QPoint;
 class QWidget;
 
 namespace pw
@@ -48,6 +50,8 @@ class ListMenus : public QObject
     void startSelectedPage();
     // ListView1MouseDown with the right button: the Start button's menu on the Links list.
     void openLinksMenu(const QPoint &globalPos);
+    // "Show Links..." of the Internal URLs list's menu.
+    QAction *showLinksItem() const { return m_showLinks; }
 
   private:
     void buildPagesMenu();
@@ -56,6 +60,7 @@ class ListMenus : public QObject
     Parts m_parts;
     RunControl &m_run;
     PopupSource m_source = PopupSource::Button;
+    QAction *m_showLinks = nullptr;
 };
 
 } // namespace pw

@@ -3,6 +3,7 @@
 #include "address_opener.h"
 #include "audit_pane.h"
 #include "desktop.h"
+#include "detail_control.h"
 #include "export/export_file.h"
 #include "export_control.h"
 #include "find_control.h"
@@ -86,6 +87,7 @@ TAppForm::~TAppForm()
         m_run->shutDown();
         m_statusCheck->shutDown();
         m_session.store().interrupt(); // a long refresh query must not hold the close up
+        m_details->shutDown();
         m_refresh->shutDown();
         m_exports->shutDown();
         m_session.close();
@@ -136,6 +138,9 @@ void TAppForm::buildWidgets()
     m_find = new FindControl(this, *m_desktop, *m_parts.tabs, this);
     m_listMenus = new ListMenus(
         {this, m_desktop.get(), &m_env, &m_session, m_parts.tabs, m_parts.urlRow}, *m_run, this);
+    m_details = new DetailControl({this, m_desktop.get(), &m_session, m_parts.tabs}, this);
+    connect(m_listMenus->showLinksItem(), &QAction::triggered, m_details,
+            [this] { m_details->showLinks(); });
 }
 
 void TAppForm::connectCommands()
@@ -336,6 +341,7 @@ void TAppForm::closeEvent(QCloseEvent *event)
     m_run->shutDown();
     m_statusCheck->shutDown();
     m_session.store().interrupt(); // a long refresh query must not hold the close up
+    m_details->shutDown();
     m_refresh->shutDown();
     m_exports->shutDown();
     m_session.close();

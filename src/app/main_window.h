@@ -15,6 +15,7 @@ namespace pw
 class Desktop;
 class ExportControl;
 class FindControl;
+class DetailControl;
 class ListMenus;
 class OptionRows;
 class RefreshController;
@@ -61,6 +62,7 @@ class TAppForm : public QMainWindow
     ExportControl *exports() const { return m_exports; }
     FindControl *find() const { return m_find; }
     ListMenus *listMenus() const { return m_listMenus; }
+    DetailControl *details() const { return m_details; }
     QString workingFile() const;
 
     // "Load Project..." of the command line: the project's pages listed, one refresh.
@@ -98,6 +100,7 @@ class TAppForm : public QMainWindow
     ExportControl *m_exports = nullptr;
     FindControl *m_find = nullptr;
     ListMenus *m_listMenus = nullptr;
+    DetailControl *m_details = nullptr;
     bool m_placementSaved = false; // moves and resizes are written from here on
     bool m_shownOnce = false;
     bool m_closed = false;

@@ -2,6 +2,7 @@
 
 #include "audit_pane.h"
 #include "desktop.h"
+#include "lookup/detail_lookup.h"
 #include "result_tabs.h"
 #include "session/crawl_session.h"
 #include "version.h"
@@ -46,9 +47,14 @@ void RefreshController::refresh(std::function<void()> then)
 void RefreshController::startWorker()
 {
     CrawlSession &session = m_session;
+    // Once the crawl has ended (or a project is loaded) the project no longer grows: then the
+    // indexes of the detail look-ups are built, once; a crawl's inserts would pay for them.
+    const bool settled = session.crawlCompleted() || !session.crawlRunning();
     m_worker = BackgroundJob::run(
         this,
-        [&session] {
+        [&session, settled] {
+            if (settled)
+                CreateLookupIndexes(session.store(), nullptr); // without them look-ups scan
             RefreshOutcome outcome = session.computeRefresh();
             // The views read the record lists themselves; the copies would only be freed on
             // the GUI thread.

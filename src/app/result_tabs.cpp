@@ -82,6 +82,7 @@ ResultTabs::ResultTabs(const InternalUrlList &pages, const FoundLinkList &links,
     m_linksPane = new EntryPane(
         {QStringLiteral("Source URL"), QStringLiteral("Anchor Text"), QStringLiteral("Follow")},
         this);
+    m_entryPanes[size_t(ResultTab::Links)] = m_linksPane;
     auto *backlinks = new QPushButton(T("Export Backlinks..."), m_linksPane);
     m_linksPane->addButton(backlinks);
     m_exportButtons[ExportKind::Backlinks] = backlinks;
@@ -103,6 +104,7 @@ ResultTabs::ResultTabs(const InternalUrlList &pages, const FoundLinkList &links,
             new EntryPane(anchors ? QStringList{QStringLiteral("Link URL"), QStringLiteral("Count")}
                                   : QStringList{QStringLiteral("Source URL")},
                           this);
+        m_entryPanes[size_t(g.tab)] = pane;
         addTab(buildListTab(g.tab, m_grouped[size_t(g.tab)], {100}, pane), T(g.caption));
         addExportButton(g.tab, g.exportKind, g.exportCaption);
     }
@@ -188,6 +190,14 @@ void ResultTabs::addWithUrlsItem(ExportKind listKind, ExportKind kind, const cha
     button->setPopupMode(QToolButton::MenuButtonPopup);
     m_withUrlsItems[kind] = item;
     connect(item, &QAction::triggered, this, [this, kind] { Q_EMIT exportRequested(kind); });
+}
+
+void ResultTabs::clearPanes()
+{
+    m_pagePane->clear();
+    for (EntryPane *pane : m_entryPanes)
+        if (pane)
+            pane->clear();
 }
 
 QAbstractButton *ResultTabs::exportButton(ExportKind kind) const

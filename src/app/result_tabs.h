@@ -74,6 +74,12 @@ class ResultTabs : public QTabWidget
     QPushButton *exportReportButton() const { return m_exportReport; }
     QPushButton *auditMessagesButton() const { return m_auditMessages; }
     EntryPane *linksPane() const { return m_linksPane; }
+    // The pane beside a list tab's list (Links, Titles, Descriptions, Anchors, H1 to H4), else
+    // null.
+    EntryPane *entryPane(ResultTab tab) const { return m_entryPanes[size_t(tab)]; }
+    PagePane *pagePane() const { return m_pagePane; }
+    // Empties every pane (a new crawl starts).
+    void clearPanes();
 
     // Shows what a refresh produced: the grouped lists (taken over), the summary values and
     // the link list (rebuilt by the refresh); the audit lines are the caller's.
@@ -105,6 +111,7 @@ class ResultTabs : public QTabWidget
     std::map<ExportKind, QAction *> m_withUrlsItems;
     AuditPane *m_auditPane = nullptr;
     PagePane *m_pagePane = nullptr;
+    std::array<EntryPane *, kResultTabCount> m_entryPanes{};
     EntryPane *m_linksPane = nullptr;
     QPushButton *m_checkStatus = nullptr;
     QPushButton *m_exportReport = nullptr;

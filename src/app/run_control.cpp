@@ -198,7 +198,7 @@ void RunControl::clearResults()
     tabs->internalUrlsModel()->resetRows();
     tabs->linksModel()->resetRows();
     tabs->categoriesModel()->resetRows();
-    tabs->linksPane()->clear();
+    tabs->clearPanes();
 }
 
 void RunControl::runClockStarted()
