@@ -8,7 +8,9 @@ namespace pw
 namespace
 {
 
-// Reads the named columns of every row; a row whose first named column is blank is left out.
+// Every look-up reads its rows in the order they were stored (ORDER BY ID, which the indexes
+// give without a sort). Reads the named columns of every row; a row whose first named column is
+// blank is left out.
 bool ReadColumns(ProjectStore &store, const QString &sql, const QStringList &values,
                  const QStringList &columns, std::vector<QStringList> *rows, QString *error)
 {
@@ -35,7 +37,7 @@ bool ReadHeadings(ProjectStore &store, const QString &tag, const QString &url, Q
                   QString *error)
 {
     return store.forEachRow(
-        QStringLiteral("SELECT VALUE FROM TAGS where TAG=? AND URL=?;"), {tag, url},
+        QStringLiteral("SELECT VALUE FROM TAGS where TAG=? AND URL=? ORDER BY ID;"), {tag, url},
         [&](const StoreCursor &row) {
             *lines << row.text(0);
             return true;
@@ -47,7 +49,7 @@ bool LookUpPage(ProjectStore &store, const QString &url, PageDetails *page, QStr
 {
     // The last row for the URL wins, as the list shows the page last stored under it.
     const bool read = store.forEachRow(
-        QStringLiteral("SELECT * FROM PAGES where URL=?;"), {url},
+        QStringLiteral("SELECT * FROM PAGES where URL=? ORDER BY ID;"), {url},
         [&](const StoreCursor &row) {
             page->title = row.text(QStringLiteral("TITLE"));
             page->description = row.text(QStringLiteral("DESCRIPTION"));
@@ -79,33 +81,36 @@ bool Run(ProjectStore &store, DetailKind kind, const QString &key, DetailRows *o
     case DetailKind::Page:
         return LookUpPage(store, key, &out->page, error);
     case DetailKind::LinkSources:
-        return ReadColumns(store, QStringLiteral("SELECT * FROM LINKS where LINK=?;"), {key},
-                           {"URL", "ANCHOR", "FOLLOW"}, rows, error);
+        return ReadColumns(store, QStringLiteral("SELECT * FROM LINKS where LINK=? ORDER BY ID;"),
+                           {key}, {"URL", "ANCHOR", "FOLLOW"}, rows, error);
     case DetailKind::TitlePages:
-        return ReadColumns(store, QStringLiteral("SELECT URL FROM PAGES where TITLE=?;"), {key},
-                           {"URL"}, rows, error);
+        return ReadColumns(store,
+                           QStringLiteral("SELECT URL FROM PAGES where TITLE=? ORDER BY ID;"),
+                           {key}, {"URL"}, rows, error);
     case DetailKind::DescriptionPages:
-        return ReadColumns(store, QStringLiteral("SELECT URL FROM PAGES where DESCRIPTION=?;"),
+        return ReadColumns(store,
+                           QStringLiteral("SELECT URL FROM PAGES where DESCRIPTION=? ORDER BY ID;"),
                            {key}, {"URL"}, rows, error);
     case DetailKind::H1Pages:
     case DetailKind::H2Pages:
     case DetailKind::H3Pages:
     case DetailKind::H4Pages:
-        return ReadColumns(store, QStringLiteral("SELECT * FROM TAGS where TAG=? AND VALUE=?;"),
-                           {HeadingTag(kind), key}, {"URL"}, rows, error);
+        return ReadColumns(
+            store, QStringLiteral("SELECT * FROM TAGS where TAG=? AND VALUE=? ORDER BY ID;"),
+            {HeadingTag(kind), key}, {"URL"}, rows, error);
     case DetailKind::AnchorTargets:
         return ReadColumns(store,
                            QStringLiteral("SELECT LINK, COUNT(*) AS HOWMANY FROM LINKS where "
                                           "ANCHOR=? group by LINK order by HOWMANY DESC;"),
                            {key}, {"LINK", "HOWMANY"}, rows, error);
     case DetailKind::PageLinks:
-        return ReadColumns(store, QStringLiteral("SELECT * FROM LINKS where URL=?;"), {key},
-                           {"LINK", "ANCHOR", "TYPE", "FOLLOW"}, rows, error);
+        return ReadColumns(store, QStringLiteral("SELECT * FROM LINKS where URL=? ORDER BY ID;"),
+                           {key}, {"LINK", "ANCHOR", "TYPE", "FOLLOW"}, rows, error);
     case DetailKind::AnchorLinks: {
         // Read with the link first, so that rows without one are left out, then put in the
         // window's column order.
-        if (!ReadColumns(store, QStringLiteral("SELECT * FROM LINKS where ANCHOR=?;"), {key},
-                         {"LINK", "URL", "TYPE", "FOLLOW", "ANCHOR"}, rows, error))
+        if (!ReadColumns(store, QStringLiteral("SELECT * FROM LINKS where ANCHOR=? ORDER BY ID;"),
+                         {key}, {"LINK", "URL", "TYPE", "FOLLOW", "ANCHOR"}, rows, error))
             return false;
         for (QStringList &row : *rows)
             row.swapItemsAt(0, 1);
@@ -135,7 +140,7 @@ bool CreateLookupIndexes(ProjectStore &store, QString *error)
     static const char *const statements[] = {
         R"(CREATE INDEX IF NOT EXISTS "LINKS_LINK" ON "LINKS" ("LINK");)",
         R"(CREATE INDEX IF NOT EXISTS "LINKS_ANCHOR" ON "LINKS" ("ANCHOR");)",
-        R"(CREATE INDEX IF NOT EXISTS "TAGS_URL" ON "TAGS" ("URL");)",
+        R"(CREATE INDEX IF NOT EXISTS "TAGS_URL_TAG" ON "TAGS" ("URL", "TAG");)",
         R"(CREATE INDEX IF NOT EXISTS "TAGS_TAG_VALUE" ON "TAGS" ("TAG", "VALUE");)",
     };
     for (const char *statement : statements)
