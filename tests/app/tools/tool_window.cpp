@@ -1,6 +1,7 @@
 #include "tool_window.h"
 
 #include "audit_pane.h"
+#include "detail_control.h"
 #include "refresh_controller.h"
 #include "result_tabs.h"
 #include "run_control.h"
@@ -40,7 +41,8 @@ bool ToolWindow::waitUntilSettled(int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const bool busy = m_window->runControl()->crawlRunning() ||
                           m_window->refreshController()->isBusy() ||
-                          m_window->tabs()->auditPane()->isFilling();
+                          m_window->tabs()->auditPane()->isFilling() ||
+                          m_window->details()->busy();
         calm = busy ? 0 : calm + 1;
         if (calm > 20)
             return true;
