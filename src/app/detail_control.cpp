@@ -109,12 +109,11 @@ void DetailControl::lookUp(ResultTab tab)
         [this, tab, key, target, ticket](DetailRows found) {
             if (!target->isCurrent(ticket))
                 return; // a newer selection, or a new crawl, came first
-            if (!found.ok) {
+            if (!found.ok)
                 m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("Error"),
                                          QStringLiteral("Exception raised with message: ") +
                                              found.error);
-                return;
-            }
+            // A failed look-up leaves the pane empty (its rows were dropped).
             if (tab == ResultTab::InternalUrls)
                 m_parts.tabs->pagePane()->showPage(found.page);
             else
