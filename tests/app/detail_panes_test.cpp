@@ -198,3 +198,19 @@ TEST_F(DetailPanes, InfoWindowsHoldTheirOwnRows)
     f.close();
     EXPECT_TRUE(f.log->messages.empty());
 }
+
+TEST_F(DetailPanes, AFailedLookUpSaysWhyAndLeavesThePaneEmpty)
+{
+    TAppForm &w = openProject();
+    ReportList *titles = w.tabs()->list(ResultTab::Titles);
+    EntryPane *pane = w.tabs()->entryPane(ResultTab::Titles);
+    titles->selectRow(RowOf(titles, "Third"));
+    ASSERT_TRUE(WaitUntil([&] { return pane->rows()->rowCount() == 1; }));
+
+    w.session().store().interrupt(); // every later statement fails
+    titles->selectRow(RowOf(titles, "It's here"));
+    ASSERT_TRUE(WaitUntil([&] { return !f.log->messages.empty(); }));
+    EXPECT_TRUE(f.log->messages.front().text.startsWith("Exception raised with message: "))
+        << f.log->messages.front().text.toStdString();
+    EXPECT_EQ(pane->rows()->rowCount(), 0);
+}
