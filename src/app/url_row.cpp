@@ -3,9 +3,12 @@
 #include "main_menu.h"
 #include "ui_text.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +28,15 @@ UrlRow::UrlRow(QWidget *parent) : QWidget(parent)
     m_urlBox->setObjectName(QStringLiteral("urlBox"));
     m_urlBox->setEditable(true);
     m_urlBox->setInsertPolicy(QComboBox::NoInsert);
+    // History entries are suggested in a list below the box, never written into it: Enter
+    // crawls what was typed. (With duplicates refused, the box would also swap a typed URL for
+    // a history entry that differs only in case.)
+    m_urlBox->setDuplicatesEnabled(true);
+    QCompleter *completer = m_urlBox->completer();
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->popup()->installEventFilter(this);
     m_urlBox->setMaxVisibleItems(20);
     m_urlBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_urlBox->setMinimumContentsLength(20);
@@ -63,7 +75,30 @@ UrlRow::UrlRow(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_showOptions);
 
     connect(m_start, &QToolButton::clicked, this, &UrlRow::startClicked);
-    connect(m_urlBox->lineEdit(), &QLineEdit::returnPressed, this, &UrlRow::startClicked);
+    // Enter is taken here, not from returnPressed: with suggestions on, the box hands one
+    // Enter to its line edit twice.
+    m_urlBox->lineEdit()->installEventFilter(this);
+}
+
+bool UrlRow::eventFilter(QObject *watched, QEvent *event)
+{
+    QAbstractItemView *popup = m_urlBox->completer()->popup();
+    const bool enter = event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
+    if (!enter || (watched != popup && watched != m_urlBox->lineEdit()))
+        return QWidget::eventFilter(watched, event);
+    // Enter while suggestions are listed starts with the entry the user moved to, or else
+    // with what was typed, even where the list marks an entry equal to it but for case.
+    if (watched == popup) {
+        const QString typed = m_urlBox->lineEdit()->text();
+        const QString chosen = popup->currentIndex().data().toString();
+        popup->hide();
+        m_urlBox->setEditText(
+            !chosen.isEmpty() && chosen.compare(typed, Qt::CaseInsensitive) != 0 ? chosen : typed);
+    }
+    Q_EMIT startClicked();
+    return true;
 }
 
 QString UrlRow::urlText() const

@@ -41,6 +41,9 @@ class UrlRow : public QWidget
     // The button itself, or Enter in the URL box.
     void startClicked();
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     QLabel *m_label = nullptr;
     QComboBox *m_urlBox = nullptr;
