@@ -78,6 +78,7 @@ UrlRow::UrlRow(QWidget *parent) : QWidget(parent)
     // Enter is taken here, not from returnPressed: with suggestions on, the box hands one
     // Enter to its line edit twice.
     m_urlBox->lineEdit()->installEventFilter(this);
+    m_urlBox->installEventFilter(this); // keys sent to the box itself
 }
 
 bool UrlRow::eventFilter(QObject *watched, QEvent *event)
@@ -86,7 +87,7 @@ bool UrlRow::eventFilter(QObject *watched, QEvent *event)
     const bool enter = event->type() == QEvent::KeyPress &&
                        (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
                         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
-    if (!enter || (watched != popup && watched != m_urlBox->lineEdit()))
+    if (!enter || (watched != popup && watched != m_urlBox->lineEdit() && watched != m_urlBox))
         return QWidget::eventFilter(watched, event);
     // Enter while suggestions are listed starts with the entry the user moved to, or else
     // with what was typed, even where the list marks an entry equal to it but for case.
