@@ -283,7 +283,7 @@ void TAppForm::loadProject(const QString &path)
     m_parts.tabs->internalUrlsModel()->syncRowCount();
     m_parts.tabs->categoriesModel()->syncRowCount();
     m_refresh->setRearming(true);
-    m_refresh->refresh();
+    m_refresh->refresh([this] { m_run->projectShown(); });
 }
 
 void TAppForm::chooseProjectToLoad()

@@ -144,9 +144,10 @@ TEST_F(ExportWindow, MenuEntriesPressTheirButtonsAndCancelWritesNothing)
     EXPECT_EQ(f.log->fileDialogs.size(), dialogs + 1);
     EXPECT_EQ(QDir(f.settingsFolder()).entryList({"*.csv"}).size(), 0);
 
-    // The report button stays disabled until a crawl completes: its entry only beeps.
+    // A loaded project can be reported on: the entry presses the report button.
     window->menu().exportReport->trigger();
-    EXPECT_EQ(f.log->beeps, 1);
+    EXPECT_EQ(f.log->beeps, 0);
+    EXPECT_EQ(f.log->fileDialogs.size(), dialogs + 2);
 }
 
 TEST_F(ExportWindow, WhileAFileIsBuiltTheCursorIsBusyAndInputWaits)
