@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 
 class QWidget;
 
@@ -17,11 +19,12 @@ struct FileDialogRequest {
     QString caption;
     QString filters;
     QString defaultExtension; // without the dot
+    QString fileName;         // the name the dialog proposes, if any
     bool save = true;         // a save dialog asks before overwriting
 };
 
-// What the window asks of the desktop: message boxes, file dialogs, further program instances,
-// opening addresses, the beep. The program uses the real ones; tests answer them.
+// What the window asks of the desktop: message boxes, file and font dialogs, further program
+// instances, opening addresses, the beep. The program uses the real ones; tests answer them.
 class Desktop
 {
   public:
@@ -34,6 +37,8 @@ class Desktop
                          const QString &yes, const QString &no) = 0;
     // The chosen file name, empty when cancelled.
     virtual QString chooseFile(QWidget *parent, const FileDialogRequest &request) = 0;
+    // The font chosen in the font dialog, which opens showing the given one; none when cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) = 0;
     // Starts a further instance of this program with these arguments (each passed as one
     // argument, never through a shell).
     virtual bool startInstance(const QString &program, const QStringList &arguments) = 0;
@@ -49,6 +54,7 @@ class QtDesktop : public Desktop
     bool confirm(QWidget *parent, const QString &caption, const QString &text, const QString &yes,
                  const QString &no) override;
     QString chooseFile(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
     bool startInstance(const QString &program, const QStringList &arguments) override;
     bool openUrl(const QUrl &url) override;
     void beep() override;

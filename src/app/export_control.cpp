@@ -12,12 +12,13 @@
 #include "report_settings.h"
 #include "result_tabs.h"
 #include "session/crawl_session.h"
-#include "settings/settings.h"
 #include "translation/translation.h"
 #include "ui_text.h"
 #include "url_row.h"
+#include "version.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QUrl>
 
@@ -156,42 +157,64 @@ void ExportControl::run(ExportKind kind)
         });
 }
 
-void ExportControl::exportReport()
+FileDialogRequest ReportDialogRequest()
 {
-    if (m_busy)
-        return;
     FileDialogRequest request;
     request.filters = T("PDF File (*.pdf)");
     request.defaultExtension = QStringLiteral("pdf");
-    const QString fileName =
-        WithDefaultExtension(m_parts.desktop->chooseFile(m_parts.window, request), "pdf");
+    request.fileName = QStringLiteral("report.pdf");
+    return request;
+}
+
+void ExportControl::exportReport(QWidget *dialogParent, const ReportOptions &options,
+                                 const QString &parameter)
+{
+    if (m_busy)
+        return;
+    const FileDialogRequest request = ReportDialogRequest();
+    const QString fileName = WithDefaultExtension(
+        m_parts.desktop->chooseFile(dialogParent, request), request.defaultExtension);
     if (fileName.isEmpty())
         return;
+    // The lists and panes as they stand now; a crawl that runs on changes none of it.
     const CrawlSession &session = *m_parts.session;
     const ReportData data = TranslatedReportData(
         m_parts.urlRow->urlText(), session.lastRefresh().results,
         session.auditLines(session.crawlCompleted(), TranslateText(NoIssuesText())));
-    const ReportOptions options = ReadReportOptions(*m_parts.settings);
     struct Written {
         bool ok = false;
         QString error;
     };
+    // The report window may close while the file is written; its messages then go over the
+    // main window.
+    QPointer<QWidget> parent = dialogParent;
     runOffThread(
-        [fileName, data, options] {
+        [fileName, data, options, parameter] {
             Written written;
-            written.ok =
-                ExportPdfReport(fileName, data, options, BothReportSections(), &written.error);
+            written.ok = ExportPdfReport(fileName, data, options, parameter, &written.error);
             return written;
         },
-        [this, fileName](const Written &written) {
-            if (!written.ok) {
-                m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("Error"),
-                                         written.error);
-                return;
-            }
-            m_parts.desktop->openUrl(QUrl::fromLocalFile(fileName));
-            Q_EMIT reportWritten(fileName);
+        [this, parent, fileName](const Written &written) {
+            reportDone(parent ? parent.data() : m_parts.window, fileName, written.ok,
+                       written.error);
         });
+}
+
+void ExportControl::reportDone(QWidget *dialogParent, const QString &fileName, bool written,
+                               const QString &error)
+{
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    if (!written) {
+        m_parts.desktop->message(dialogParent, MessageIcon::Error, T("Error"),
+                                 shownName + QStringLiteral("\r\r") + error);
+        return;
+    }
+    if (!m_parts.desktop->openUrl(QUrl::fromLocalFile(fileName)))
+        m_parts.desktop->message(
+            dialogParent, MessageIcon::Information, productName(),
+            TFormat("The report was written to %s, but no PDF viewer could be started.",
+                    shownName));
+    Q_EMIT reportWritten(fileName);
 }
 
 void ExportControl::write(ExportKind kind, const QString &fileName, const ExportOutcome &outcome)

@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 namespace pw
@@ -14,7 +15,7 @@ struct FileDialogRequest;
 class CrawlSession;
 class Desktop;
 class ResultTabs;
-class Settings;
+struct ReportOptions;
 class UrlRow;
 
 // The export buttons of the result tabs and File > Export To File: the shared save dialog, then
@@ -31,19 +32,21 @@ class ExportControl : public QObject
     struct Parts {
         QWidget *window = nullptr;
         Desktop *desktop = nullptr;
-        const Settings *settings = nullptr; // the report's header, footer and font
-        CrawlSession *session = nullptr;    // the last refresh and the store
-        ResultTabs *tabs = nullptr;         // the selected link of Export Backlinks
-        UrlRow *urlRow = nullptr;           // the report's start URL
+        CrawlSession *session = nullptr; // the last refresh and the store
+        ResultTabs *tabs = nullptr;      // the selected link of Export Backlinks
+        UrlRow *urlRow = nullptr;        // the report's start URL
     };
 
     ExportControl(Parts parts, QChar separator, QObject *parent = nullptr);
     ~ExportControl() override;
 
     void run(ExportKind kind);
-    // "Export Report to PDF...": the report with the stored header, footer and font, both
-    // sections, opened in the viewer once written.
-    void exportReport();
+    // "Export" of the report settings window (its dialogs and messages go over dialogParent):
+    // the save dialog proposing "report.pdf", then the report with these options and the
+    // sections the parameter text names, opened in the viewer once written. When no viewer
+    // starts, a message says where the file is.
+    void exportReport(QWidget *dialogParent, const ReportOptions &options,
+                      const QString &parameter);
     QChar separator() const { return m_separator; }
     // From the choice of the file until the export is written (or given up).
     bool isBusy() const { return m_busy; }
@@ -62,6 +65,8 @@ class ExportControl : public QObject
     template <typename Work, typename Done> void runOffThread(Work work, Done done);
     void setBusy(bool busy);
     void write(ExportKind kind, const QString &fileName, const ExportOutcome &outcome);
+    void reportDone(QWidget *dialogParent, const QString &fileName, bool written,
+                    const QString &error);
     QString selectedLink() const;
 
     Parts m_parts;
@@ -74,5 +79,7 @@ class ExportControl : public QObject
 // The save dialog of an export: XML/HTML for the sitemap, CSV/Text for the lists, both with
 // their default extension.
 FileDialogRequest ExportDialogRequest(ExportKind kind);
+// The save dialog of the report: "report.pdf" proposed, PDF files only.
+FileDialogRequest ReportDialogRequest();
 
 } // namespace pw

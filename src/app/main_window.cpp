@@ -13,6 +13,7 @@
 #include "models/internal_urls_model.h"
 #include "option_rows.h"
 #include "refresh_controller.h"
+#include "report_settings_window.h"
 #include "result_tabs.h"
 #include "run_control.h"
 #include "settings/settings.h"
@@ -132,9 +133,8 @@ void TAppForm::buildWidgets()
         new StatusCheckControl({this, m_desktop.get(), m_settings.get(), &m_session, m_refresh,
                                 m_parts.tabs, m_parts.urlRow, m_parts.status},
                                *m_run, this);
-    m_exports = new ExportControl(
-        {this, m_desktop.get(), m_settings.get(), &m_session, m_parts.tabs, m_parts.urlRow},
-        ListSeparatorFor(QLocale()), this);
+    m_exports = new ExportControl({this, m_desktop.get(), &m_session, m_parts.tabs, m_parts.urlRow},
+                                  ListSeparatorFor(QLocale()), this);
     m_find = new FindControl(this, *m_desktop, *m_parts.tabs, this);
     m_listMenus = new ListMenus(
         {this, m_desktop.get(), &m_env, &m_session, m_parts.tabs, m_parts.urlRow}, *m_run, this);
@@ -157,8 +157,8 @@ void TAppForm::connectCommands()
     connect(findNext, &QShortcut::activated, m_find, &FindControl::findNext);
     connect(tabs->checkStatusButton(), &QPushButton::clicked, m_statusCheck,
             &StatusCheckControl::buttonPressed);
-    connect(tabs->exportReportButton(), &QPushButton::clicked, m_exports,
-            &ExportControl::exportReport);
+    connect(tabs->exportReportButton(), &QPushButton::clicked, this,
+            [this] { OpenReportSettings(*m_desktop, *m_settings, *m_exports, this); });
     connect(menu.exportReport, &QAction::triggered, this, [this] {
         QPushButton *button = m_parts.tabs->exportReportButton();
         if (button->isEnabled())
@@ -288,7 +288,7 @@ void TAppForm::loadProject(const QString &path)
     m_parts.tabs->internalUrlsModel()->syncRowCount();
     m_parts.tabs->categoriesModel()->syncRowCount();
     m_refresh->setRearming(true);
-    m_refresh->refresh();
+    m_refresh->refresh([this] { m_run->projectShown(); });
 }
 
 void TAppForm::chooseProjectToLoad()

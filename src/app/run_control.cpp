@@ -115,6 +115,8 @@ void RunControl::start()
     urlRow->startButton()->setText(T("STOP"));
     m_state = State::Running;
     setOptionRowsEnabled(false);
+    // The report reads the lists, which this crawl empties and refills.
+    m_parts.tabs->exportReportButton()->setEnabled(false);
 
     const QString url = CrawlSession::CleanStartUrl(typed);
     urlRow->setUrlText(url);
@@ -326,6 +328,12 @@ void RunControl::CollectorTerminate(const QString &message)
     m_elapsedTimer.stop();
     m_failure = message.isEmpty() ? QStringLiteral("The crawl ended through an error.") : message;
     IslemTamam(false);
+}
+
+void RunControl::projectShown()
+{
+    if (m_state == State::Idle)
+        m_parts.tabs->exportReportButton()->setEnabled(true);
 }
 
 void RunControl::shutDown()

@@ -45,6 +45,9 @@ class RunControl : public QObject
 
     // BitBtn1Click: Start when idle, Stop while running, nothing otherwise.
     void startButtonClicked();
+    // A loaded project's lists are shown: the report can be written from them, unless a crawl
+    // has started meanwhile.
+    void projectShown();
     // Stops the crawl (if any) and waits for its thread; for closing the window.
     void shutDown();
 

@@ -57,6 +57,18 @@ QFont ReportDrawingFont(const ReportFontSettings &settings, bool bold)
     return font;
 }
 
+QFont ReportDialogFont(const ReportFontSettings &settings)
+{
+    QFont font(ReportFace(settings.name));
+    // The same sizes the report draws: below 1 point the default, never beyond a page.
+    font.setPointSize(settings.size < 1 ? 10 : std::min(settings.size, 3000));
+    font.setBold(settings.style & ReportBold);
+    font.setItalic(settings.style & ReportItalic);
+    font.setUnderline(settings.style & ReportUnderline);
+    font.setStrikeOut(settings.style & ReportStrikeOut);
+    return font;
+}
+
 QColor ReportFontColor(qint32 setting)
 {
     const quint32 value = quint32(setting);

@@ -43,6 +43,10 @@ QColor ReportFontColor(qint32 setting);
 // The "ReportFontColor" value of a colour: 00BBGGRR.
 qint32 ReportFontColorSetting(const QColor &color);
 
+// The report font as a font dialog and the report settings window show it: the face drawn,
+// the size in points, and every style bit.
+QFont ReportDialogFont(const ReportFontSettings &settings);
+
 // The settings of a font chosen in a font dialog, with the chosen colour; the character set is
 // carried over unchanged.
 ReportFontSettings ReportFontSettingsFrom(const QFont &font, const QColor &color, int charSet);

@@ -3,6 +3,7 @@
 #include "export_control.h"
 #include "refresh_controller.h"
 #include "report_list.h"
+#include "report_settings_window.h"
 #include "result_tabs.h"
 #include "url_row.h"
 #include "window_fixture.h"
@@ -144,9 +145,10 @@ TEST_F(ExportWindow, MenuEntriesPressTheirButtonsAndCancelWritesNothing)
     EXPECT_EQ(f.log->fileDialogs.size(), dialogs + 1);
     EXPECT_EQ(QDir(f.settingsFolder()).entryList({"*.csv"}).size(), 0);
 
-    // The report button stays disabled until a crawl completes: its entry only beeps.
+    // A loaded project can be reported on: the entry opens the report settings window.
     window->menu().exportReport->trigger();
-    EXPECT_EQ(f.log->beeps, 1);
+    EXPECT_EQ(f.log->beeps, 0);
+    EXPECT_EQ(window->findChildren<TFormPDF *>().size(), 1);
 }
 
 TEST_F(ExportWindow, WhileAFileIsBuiltTheCursorIsBusyAndInputWaits)

@@ -100,7 +100,7 @@ TEST_F(LoadProject, ListsThePagesAndRefreshesTheTabs)
     EXPECT_EQ(Cell(summary, 0, 1), "4");
     EXPECT_EQ(Cell(summary, 1, 1), "3");
     EXPECT_FALSE(tabs->auditPane()->lines().empty()) << "the 404 page is a finding";
-    EXPECT_FALSE(tabs->exportReportButton()->isEnabled()) << "a loaded project does not enable it";
+    EXPECT_TRUE(tabs->exportReportButton()->isEnabled()) << "a loaded project can be reported on";
 }
 
 TEST_F(LoadProject, AMissingFileEndsWithAnErrorNamingIt)

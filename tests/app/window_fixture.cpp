@@ -40,6 +40,12 @@ QString RecordingDesktop::chooseFile(QWidget *, const FileDialogRequest &request
     return m_log->fileAnswers.isEmpty() ? QString() : m_log->fileAnswers.takeFirst();
 }
 
+std::optional<QFont> RecordingDesktop::chooseFont(QWidget *, const QFont &initial)
+{
+    m_log->fontDialogs.push_back(initial);
+    return m_log->fontAnswer;
+}
+
 bool RecordingDesktop::startInstance(const QString &, const QStringList &arguments)
 {
     m_log->instances.push_back(arguments);
@@ -49,7 +55,7 @@ bool RecordingDesktop::startInstance(const QString &, const QStringList &argumen
 bool RecordingDesktop::openUrl(const QUrl &url)
 {
     m_log->openedUrls.append(url);
-    return true;
+    return m_log->openUrlAnswer;
 }
 
 WindowFixture::WindowFixture()

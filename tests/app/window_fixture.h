@@ -31,12 +31,15 @@ struct DesktopLog {
     std::vector<Message> messages;
     QStringList confirmations;
     std::vector<FileDialogRequest> fileDialogs;
+    std::vector<QFont> fontDialogs;     // the font each dialog opened with
     std::vector<QStringList> instances; // the arguments of each further instance
     QList<QUrl> openedUrls;
     int beeps = 0;
 
     bool confirmAnswer = false;
-    QStringList fileAnswers; // taken in order; empty means cancelled
+    QStringList fileAnswers;         // taken in order; empty means cancelled
+    std::optional<QFont> fontAnswer; // none means cancelled
+    bool openUrlAnswer = true;       // false: no program could open it
 
     QStringList messageTexts() const;
 };
@@ -50,6 +53,7 @@ class RecordingDesktop : public Desktop
     bool confirm(QWidget *, const QString &caption, const QString &text, const QString &,
                  const QString &) override;
     QString chooseFile(QWidget *, const FileDialogRequest &request) override;
+    std::optional<QFont> chooseFont(QWidget *, const QFont &initial) override;
     bool startInstance(const QString &, const QStringList &arguments) override;
     bool openUrl(const QUrl &url) override;
     void beep() override { ++m_log->beeps; }

@@ -149,6 +149,7 @@ const QStringList &translatableTexts()
         u"Export"_s,
         u"Close"_s,
         u"PDF File (*.pdf)"_s,
+        u"The report was written to %s, but no PDF viewer could be started."_s,
         // Open URL
         u"Open URL"_s,
         u"Do you want to open the URL?"_s,

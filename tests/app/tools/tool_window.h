@@ -24,6 +24,7 @@ class PrintingDesktop : public Desktop
         return false;
     }
     QString chooseFile(QWidget *, const FileDialogRequest &) override { return {}; }
+    std::optional<QFont> chooseFont(QWidget *, const QFont &) override { return std::nullopt; }
     bool startInstance(const QString &, const QStringList &) override { return false; }
     bool openUrl(const QUrl &) override { return false; }
     void beep() override {}
