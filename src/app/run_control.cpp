@@ -308,7 +308,9 @@ void RunControl::finishWhenDone()
     button->setText(T("Start"));
     button->setEnabled(true);
     m_state = State::Idle;
-    m_parts.status->setActivity(T("Completed"));
+    // A crawl ended by STOP says so: its results are not the whole site.
+    const bool stopped = m_parts.session->records().state.StopRequested.load();
+    m_parts.status->setActivity(stopped ? T("Stopped") : T("Completed"));
     setOptionRowsEnabled(true);
     m_parts.tabs->exportReportButton()->setEnabled(true);
     if (m_parts.refresh->lastAuditEmpty())

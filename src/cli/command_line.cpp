@@ -110,7 +110,8 @@ project database.
 )",
      R"(While it runs, progress goes to stderr: on a terminal one line redrawn in place (admitted URLs,
 position / total, elapsed seconds, the current URL), otherwise a line every few seconds. At the
-end one summary line goes to stdout: pages, links and elapsed time.
+end the progress line is erased and one summary line goes to stdout: pages, links, elapsed
+time, and "completed" or "stopped".
 
 Ctrl-C (SIGINT) or SIGTERM stops the crawl the way STOP does: the page being fetched is dropped,
 the crawl completes and everything collected so far is stored. A second signal ends the program
@@ -118,7 +119,9 @@ at once. The settings file and the URL history are never written.
 
 After the crawl the results are refreshed once, as on completion in the desktop program, and
 the outputs asked for are written in this order: the status check, the audit, the exports, the
-report. A signal during the status check stops it between two targets.
+report. A signal during the status check stops it between two targets. The status check probes up to
+Threads targets at once, started no faster than MaxUrlsPerSecond, and reports them in list
+order.
 
 Exit status: 0 the crawl completed (also after a stop) and every output was written; 1 it
 could not start, ended by an error, or an output failed (the message goes to stderr); 2 usage

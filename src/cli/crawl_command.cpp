@@ -87,11 +87,15 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
 
     // With the audit on stdout, stdout holds nothing else.
     QTextStream &summary = args.outputs.auditFile == QLatin1String("-") ? err : out;
-    summary << QStringLiteral("pages: %1 of %2 admitted, links: %3, elapsed: %4 s")
+    // Whether the crawl ran to its end or was stopped (Ctrl-C), since a stopped crawl's
+    // results are not the whole site.
+    const bool stopped = session.records().state.StopRequested.load();
+    summary << QStringLiteral("pages: %1 of %2 admitted, links: %3, elapsed: %4 s, %5")
                    .arg(session.storedPageCount())
                    .arg(session.records().internalUrls.size())
                    .arg(session.linkRowCount())
                    .arg(progress.ElapsedSeconds(), 0, 'f', 1)
+                   .arg(stopped ? QStringLiteral("stopped") : QStringLiteral("completed"))
             << '\n';
     summary.flush();
     bool outputsWritten = true;

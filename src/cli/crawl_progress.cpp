@@ -121,7 +121,8 @@ void CrawlProgress::Finish()
 {
     std::lock_guard lock(m_mutex);
     if (m_lineOpen) {
-        m_err << '\n';
+        // The progress line is erased: its figures are stale once the summary follows.
+        m_err << "\r\x1b[K";
         m_err.flush();
         m_lineOpen = false;
     }

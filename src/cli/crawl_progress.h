@@ -33,7 +33,7 @@ class CrawlProgress : public CrawlObserver
 
     // Writes the progress line (redrawn in place on a terminal, a new line otherwise).
     void Draw();
-    // Ends a line left open by a terminal redraw.
+    // Erases a line left open by a terminal redraw, before the summary.
     void Finish();
     // How often Draw should run: often on a terminal, every few seconds otherwise.
     int DrawIntervalMs() const { return m_columns > 0 ? 200 : 5000; }

@@ -73,6 +73,13 @@ class RunControlTest : public ::testing::Test
         QTest::keyClick(box, Qt::Key_Return);
     }
 
+    // Ended through STOP.
+    bool stopped(TAppForm &w)
+    {
+        return w.runControl()->state() == RunControl::State::Idle &&
+               w.statusPanels()->text(3) == "Stopped";
+    }
+
     bool completed(TAppForm &w)
     {
         return w.runControl()->state() == RunControl::State::Idle &&
@@ -110,7 +117,8 @@ TEST_F(RunControlTest, ACrawlStartedFromTheUrlBoxRunsToCompletion)
     EXPECT_TRUE(w.scopeRow()->isEnabled());
     EXPECT_EQ(f.log->beeps, 1);
     EXPECT_EQ(w.statusPanels()->text(0), "Total URLs: 4");
-    EXPECT_TRUE(w.statusPanels()->text(1).startsWith("4 / 4")) << w.statusPanels()->text(1).toStdString();
+    EXPECT_TRUE(w.statusPanels()->text(1).startsWith("4 / 4"))
+        << w.statusPanels()->text(1).toStdString();
     EXPECT_TRUE(w.statusPanels()->text(2).startsWith("Time: "));
     EXPECT_TRUE(w.statusPanels()->text(2).endsWith(" sec"));
     EXPECT_TRUE(w.tabs()->exportReportButton()->isEnabled());
@@ -147,7 +155,8 @@ TEST_F(RunControlTest, StopEndsTheCrawlThroughStoppingWithABeep)
     EXPECT_FALSE(button->isEnabled());
     button->click(); // a click while stopping does nothing
 
-    ASSERT_TRUE(WaitUntil([&] { return completed(w); }, 5000)) << "the slow download is cut";
+    ASSERT_TRUE(WaitUntil([&] { return stopped(w); }, 5000))
+        << "the slow download is cut; " << w.statusPanels()->text(3).toStdString();
     EXPECT_EQ(button->text(), "Start");
     EXPECT_EQ(f.log->beeps, 1);
     EXPECT_LT(slowRequests.load(), 3) << "no page after the stop is fetched";
@@ -165,7 +174,7 @@ TEST_F(RunControlTest, WithoutUnfinishedResultsTheGroupedTabsFillAtTheEnd)
     EXPECT_EQ(w.tabs()->groupedModel(ResultTab::Titles)->rowCount(), 0);
 
     w.urlRow()->startButton()->click();
-    ASSERT_TRUE(WaitUntil([&] { return completed(w); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return stopped(w); }, 5000));
     const GroupedListModel *titles = w.tabs()->groupedModel(ResultTab::Titles);
     ASSERT_EQ(titles->rowCount(), 2);
     EXPECT_EQ(cell(titles, 0, 0), "<Not Checked Yet>") << "pages still queued at the stop";
@@ -242,7 +251,7 @@ TEST_F(RunControlTest, TheStatusCheckWaitsForTheCrawlToEnd)
     EXPECT_EQ(f.log->messages[0].caption, "Warning");
     EXPECT_EQ(f.log->messages[0].text, "You can check status codes after operation stops!");
     w.urlRow()->startButton()->click();
-    ASSERT_TRUE(WaitUntil([&] { return completed(w); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return stopped(w); }, 5000));
 }
 
 TEST_F(RunControlTest, TwoWindowsOnOneSettingsFolderKeepBothHistoryLines)

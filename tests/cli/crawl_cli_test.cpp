@@ -145,6 +145,7 @@ TEST_F(CrawlCliTest, CrawlsIntoTheProjectFileWithSettingsAndOverrides)
                     {o + "/home", o + "/b", "dofollow", "Internal"},
                     {o + "/home", o + "/c", "dofollow", "Internal"}}));
     EXPECT_TRUE(r.out.startsWith("pages: 3 of 3 admitted, links: 4, elapsed: ")) << Utf8(r.out);
+    EXPECT_TRUE(r.out.endsWith(" s, completed\n")) << Utf8(r.out);
     EXPECT_EQ(r.out.count('\n'), 1);
     EXPECT_EQ(settingsBytes(), before);
 }
@@ -299,7 +300,8 @@ TEST(CrawlCliProgress, OneLineRedrawnOnATerminalOrALinePerDraw)
             EXPECT_EQ(text, "\r\x1b[K" + line +
                                 "\nException raised with message: disk full\n"
                                 "\r\x1b[K" +
-                                line + "\n");
+                                line + "\r\x1b[K")
+                << "the last line is erased before the summary";
         else
             EXPECT_EQ(text, line + "\nException raised with message: disk full\n" + line + "\n");
     }
@@ -346,7 +348,9 @@ TEST_F(CrawlCliTest, SigintOrSigtermStopsTheCrawlAndKeepsWhatWasCollected)
         ASSERT_TRUE(cli.waitForFinished(20000)) << "the crawl did not stop";
         EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-        EXPECT_TRUE(cli.readAllStandardOutput().startsWith("pages: 1 of 2 admitted"));
+        const QByteArray summary = cli.readAllStandardOutput();
+        EXPECT_TRUE(summary.startsWith("pages: 1 of 2 admitted")) << summary.toStdString();
+        EXPECT_TRUE(summary.endsWith(", stopped\n")) << summary.toStdString();
         EXPECT_EQ(pages(),
                   (Rows{{site.url("/"), "0", "200", "Root"}, {slowUrl, "1", "<null>", "<null>"}}));
     }

@@ -121,6 +121,7 @@ const QStringList &translatableTexts()
         u"Loading: %s"_s,
         u"Time: %s sec"_s,
         u"Completed"_s,
+        u"Stopped"_s,
         u"Checking Status Codes..."_s,
         u"No issues have been found."_s,
         u"Please enter the URL!"_s,
