@@ -322,6 +322,13 @@ void RunControl::finishWhenDone()
     const QString failure = std::exchange(m_failure, QString());
     if (!failure.isEmpty())
         m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("ERROR"), failure);
+    // A start page that yielded nothing leaves a crawl of one empty row: say why.
+    const QString startError = m_parts.session->startPageError();
+    if (failure.isEmpty() && !startError.isEmpty()) {
+        const QString text = TFormat("The start page could not be fetched: %s", startError);
+        m_parts.status->setActivity(text);
+        m_parts.desktop->message(m_parts.window, MessageIcon::Warning, productName(), text);
+    }
     Q_EMIT completed();
 }
 

@@ -119,13 +119,14 @@ at once. The settings file and the URL history are never written.
 
 After the crawl the results are refreshed once, as on completion in the desktop program, and
 the outputs asked for are written in this order: the status check, the audit, the exports, the
-report. A signal during the status check stops it between two targets. The status check probes up to
-Threads targets at once, started no faster than MaxUrlsPerSecond, and reports them in list
-order.
+report. A signal during the status check stops it between two targets. The status check
+probes up to Threads targets at once, started no faster than MaxUrlsPerSecond, and reports
+them in list order.
 
 Exit status: 0 the crawl completed (also after a stop) and every output was written; 1 it
 could not start, ended by an error, or an output failed (the message goes to stderr); 2 usage
-error.
+error; 3 the start page could not be fetched (no answer, or an error status; the reason goes to
+stderr, the outputs are still written).
 
 Example:
   pagewarden-cli crawl https://www.example.com --set PageLimit=500 --db example.db

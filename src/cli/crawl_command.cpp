@@ -11,6 +11,7 @@
 #include "store/project_file.h"
 #include "store/store_files.h"
 #include "text/text_search.h"
+#include "translation/translation.h"
 
 #include <QFile>
 #include <sys/ioctl.h>
@@ -105,9 +106,17 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
         ProjectContext project{session, *settings, options, options.startUrl, true};
         outputsWritten = WriteProjectOutputs(args.outputs, project, out, err);
     }
+    const QString startError = session.startPageError();
     session.close();
     if (progress.Failed())
         return Fail(err, progress.FailureMessage());
+    if (!startError.isEmpty()) {
+        err << ConsoleText(TranslateText(QStringLiteral("The start page could not be fetched: %s"))
+                               .replace(QStringLiteral("%s"), startError))
+            << '\n';
+        err.flush();
+        return ExitStartPageFailed;
+    }
     return outputsWritten ? ExitOk : ExitFailed;
 }
 

@@ -270,3 +270,26 @@ TEST_F(RunControlTest, TwoWindowsOnOneSettingsFolderKeepBothHistoryLines)
     EXPECT_EQ(history, QStringList({site.url("/a.html"), site.url("/b/")}));
     second.close();
 }
+
+TEST_F(RunControlTest, AStartPageWithoutAnswerIsSaidInTheStatusBarAndAMessage)
+{
+    TAppForm &w = f.open();
+    const QString start = QStringLiteral("http://127.0.0.1:%1/").arg(UnusedLocalPort());
+    typeAndEnter(w, start);
+    ASSERT_TRUE(WaitUntil([&] { return w.runControl()->state() == RunControl::State::Idle; }));
+    const QString status = w.statusPanels()->text(3);
+    EXPECT_TRUE(status.startsWith("The start page could not be fetched: ")) << status.toStdString();
+    EXPECT_GT(status.size(), QString("The start page could not be fetched: ").size())
+        << "the fetch's reason follows";
+    ASSERT_EQ(f.log->messages.size(), 1u);
+    EXPECT_EQ(f.log->messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(f.log->messages[0].text, status);
+
+    // A crawl whose start page answers says nothing of the kind.
+    f.log->messages.clear();
+    typeAndEnter(w, site.url("/slow/"));
+    ASSERT_TRUE(WaitUntil([&] { return slowRequests.load() >= 1; }));
+    released = true;
+    ASSERT_TRUE(WaitUntil([&] { return completed(w); }));
+    EXPECT_TRUE(f.log->messages.empty());
+}

@@ -160,12 +160,32 @@ TEST_F(CrawlCliTest, StartWithoutSchemeGetsHttp)
     EXPECT_EQ(pages(), (Rows{{site.url("/"), "0", "200", "Root"}}));
 }
 
-TEST_F(CrawlCliTest, UnreachableStartCompletesWithItsStatus)
+TEST_F(CrawlCliTest, AStartPageThatFailsIsStoredAndSaidWithExit3)
 {
-    const QString start = QStringLiteral("http://127.0.0.1:%1/").arg(UnusedLocalPort());
-    const CliResult r = crawl(start, {"--set", "OpenSSL=3"});
-    EXPECT_EQ(r.status, 0) << Utf8(r.err);
-    EXPECT_EQ(pages(), (Rows{{start, "0", "404", ""}}));
+    LocalHttpServer site;
+    site.get("/gone", Respond(404, "gone"));
+    site.start();
+    const QString unreachable = QStringLiteral("http://127.0.0.1:%1/").arg(UnusedLocalPort());
+    const struct {
+        QString start;
+        const char *stack;
+        const char *status;
+        const char *reason; // in the message on stderr
+    } cases[] = {
+        {unreachable, "3", "404", "Couldn't connect"},
+        {unreachable, "1", "-1", "Couldn't connect"},
+        {site.url("/gone"), "1", "404", "404"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(Utf8(c.start) + " stack " + c.stack);
+        const CliResult r = crawl(c.start, {"--set", QStringLiteral("OpenSSL=") + c.stack});
+        EXPECT_EQ(r.status, 3) << Utf8(r.err);
+        EXPECT_TRUE(r.err.contains("The start page could not be fetched: ")) << Utf8(r.err);
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.reason), Qt::CaseInsensitive))
+            << Utf8(r.err);
+        EXPECT_TRUE(r.out.startsWith("pages: 1 of 1 admitted")) << Utf8(r.out);
+        EXPECT_EQ(pages(), (Rows{{c.start, "0", c.status, ""}}));
+    }
 }
 
 TEST_F(CrawlCliTest, DatabaseThatCannotBeOpenedExitsWith1BeforeAnyRequest)

@@ -165,6 +165,12 @@ bool TCollector::CrawlPages(QString *error)
             e.FWords = counted ? words : -1;
         });
         m_observer.PageRowChanged(index);
+        if (index == 0 && (fetch.statusCode <= 0 || fetch.statusCode >= 400)) {
+            const std::lock_guard lock(m_startPageMutex);
+            m_startPageError = fetch.errorMessage.isEmpty()
+                                   ? QStringLiteral("HTTP status %1").arg(fetch.statusCode)
+                                   : fetch.errorMessage;
+        }
 
         PageBatch batch(*this);
         // The fields were computed with the markup flag of that moment; a flag switched since
@@ -189,6 +195,12 @@ bool TCollector::CrawlPages(QString *error)
         }
     }
     return true;
+}
+
+QString TCollector::startPageError() const
+{
+    const std::lock_guard lock(m_startPageMutex);
+    return m_startPageError;
 }
 
 void TCollector::QueueAhead(PagePipeline &pipeline, qint64 index)

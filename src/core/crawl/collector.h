@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <mutex>
 
 namespace pw
 {
@@ -56,6 +57,9 @@ class TCollector
     // LINKS rows written and pages fetched and stored, for summaries.
     qint64 linkRowCount() const { return m_writer.linkRows(); }
     qint64 storedPageCount() const { return m_storedPages; }
+    // Why the start page (the first admitted) yielded no page: no answer, or an error status;
+    // empty when it was fetched or never reached. Read it once the crawl has ended.
+    QString startPageError() const;
 
   private:
     // The crawl loop. False when an error ended it; *error says which.
@@ -86,6 +90,8 @@ class TCollector
     const LinkProcessor *m_links = nullptr;
     CrawlWriter m_writer;
     std::atomic<qint64> m_storedPages{0};
+    mutable std::mutex m_startPageMutex;
+    QString m_startPageError;
     // Last: it waits for the thread before the members the thread uses go.
     WorkerThread m_thread;
 };

@@ -136,6 +136,11 @@ qint64 CrawlSession::storedPageCount() const
     return m_collector ? m_collector->storedPageCount() : 0;
 }
 
+QString CrawlSession::startPageError() const
+{
+    return m_collector ? m_collector->startPageError() : QString();
+}
+
 qint64 CrawlSession::linkRowCount() const
 {
     return m_collector ? m_collector->linkRowCount() : 0;
@@ -208,9 +213,9 @@ bool CrawlSession::startStatusCheck(const CrawlOptions &options, StatusCheckObse
 {
     if (statusCheckRunning())
         return false;
-    m_checker = std::make_unique<TResponseCodeChecker>(m_records.foundLinks,
-                                                       ChosenStackProbe(options), observer,
-                                                       options.threads, options.maxUrlsPerSecond);
+    m_checker =
+        std::make_unique<TResponseCodeChecker>(m_records.foundLinks, ChosenStackProbe(options),
+                                               observer, options.threads, options.maxUrlsPerSecond);
     return m_checker->start();
 }
 

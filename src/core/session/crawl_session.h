@@ -80,6 +80,9 @@ class CrawlSession
     void stop();
     // Pages fetched and stored, and LINKS rows written, by the last crawl.
     qint64 storedPageCount() const;
+    // Why the last crawl's start page yielded no page (the fetch's error text, or its status);
+    // empty when it was fetched. Read once the crawl has ended.
+    QString startPageError() const;
     qint64 linkRowCount() const;
     const CrawlOptions &crawlOptions() const { return m_options; }
 
