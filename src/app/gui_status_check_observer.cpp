@@ -20,11 +20,13 @@ void GuiStatusCheckObserver::flush()
 
 void GuiStatusCheckObserver::CheckBegin()
 {
+    m_checked.store(0);
     m_handOver->runWaiting([this] { Q_EMIT checkBegun(); });
 }
 
 void GuiStatusCheckObserver::CheckRowDone(qsizetype row)
 {
+    m_checked.fetch_add(1);
     const bool first = m_rows.add([row](Rows &rows) {
         rows.first = rows.first < 0 ? row : std::min(rows.first, row);
         rows.last = std::max(rows.last, row);

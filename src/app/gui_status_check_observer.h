@@ -4,6 +4,7 @@
 #include "statuscheck/status_check_observer.h"
 
 #include <QObject>
+#include <atomic>
 
 namespace pw
 {
@@ -22,6 +23,9 @@ class GuiStatusCheckObserver : public QObject, public StatusCheckObserver
     void CheckRowDone(qsizetype row) override;
     void CheckEnd() override;
     void CheckFailed(const QString &message) override;
+
+    // Rows that got their status since the check began; from any thread.
+    qsizetype checkedCount() const { return m_checked.load(); }
 
     // On the GUI thread: hands over the rows gathered so far, now.
     void flush();
@@ -44,6 +48,7 @@ class GuiStatusCheckObserver : public QObject, public StatusCheckObserver
 
     GuiHandOver *m_handOver;
     GatheredUpdates<Rows> m_rows;
+    std::atomic<qsizetype> m_checked{0};
 };
 
 } // namespace pw

@@ -243,6 +243,7 @@ void RunControl::showProgress(const CrawlProgress &progress)
     if (progress.position >= 0) {
         m_position = progress.position;
         status->setPosition(progress.position, progress.listLength);
+        status->showProgress(progress.position, progress.listLength, QStringLiteral("%p%"));
         status->setLoading(progress.url);
     }
     ResultTabs *tabs = m_parts.tabs;
@@ -308,6 +309,7 @@ void RunControl::finishWhenDone()
     button->setText(T("Start"));
     button->setEnabled(true);
     m_state = State::Idle;
+    m_parts.status->hideProgress();
     // A crawl ended by STOP says so: its results are not the whole site.
     const bool stopped = m_parts.session->records().state.StopRequested.load();
     m_parts.status->setActivity(stopped ? T("Stopped") : T("Completed"));

@@ -88,11 +88,19 @@ void StatusCheckControl::checkBegun()
     m_cursorSet = true;
     m_parts.tabs->checkStatusButton()->setText(T("STOP"));
     m_parts.status->setActivity(T("Checking Status Codes..."));
+    // The bar counts the targets of this check: those without a status when it began.
+    const FoundLinkList &links = m_parts.session->records().foundLinks;
+    m_targets = 0;
+    for (qsizetype i = 0; i < links.size(); ++i)
+        if (links.at(i).FResponse.isEmpty())
+            ++m_targets;
+    m_parts.status->showProgress(0, m_targets, QStringLiteral("%v / %m"));
 }
 
 void StatusCheckControl::rowsChecked(qsizetype first, qsizetype last)
 {
     m_parts.tabs->linksModel()->rowsChanged(first, last);
+    m_parts.status->showProgress(m_observer->checkedCount(), m_targets, QStringLiteral("%v / %m"));
 }
 
 void StatusCheckControl::checkEnd()
@@ -100,6 +108,7 @@ void StatusCheckControl::checkEnd()
     restoreCursor();
     m_state = State::Idle;
     m_parts.status->clear(3);
+    m_parts.status->hideProgress();
     m_parts.tabs->checkStatusButton()->setText(T("Check Status Codes"));
     m_parts.urlRow->startButton()->setEnabled(true);
     m_parts.desktop->beep();

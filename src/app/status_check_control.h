@@ -67,6 +67,7 @@ class StatusCheckControl : public QObject
     State m_state = State::Idle;
     bool m_cursorSet = false;
     bool m_closing = false;
+    qsizetype m_targets = 0; // statuses this check was started for
 };
 
 } // namespace pw

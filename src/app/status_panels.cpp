@@ -3,8 +3,11 @@
 #include "page_rate.h"
 #include "ui_text.h"
 
+#include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pw
 {
@@ -32,7 +35,30 @@ StatusPanels::StatusPanels(QStatusBar *bar)
         if (i == 1 || i == 2)
             label->setAlignment(Qt::AlignCenter);
         m_panels[i] = label;
+        if (i == 2) {
+            m_bar = new QProgressBar(bar);
+            m_bar->setObjectName(QStringLiteral("progressBar"));
+            m_bar->setFixedWidth(120);
+            m_bar->setTextVisible(true);
+            m_bar->hide();
+            bar->addWidget(m_bar);
+        }
     }
+}
+
+void StatusPanels::showProgress(qint64 done, qint64 total, const QString &format)
+{
+    // QProgressBar counts in int: scale a list too long for it.
+    const qint64 scale = total > std::numeric_limits<int>::max() / 2 ? total / 1000000 + 1 : 1;
+    m_bar->setRange(0, int(total / scale));
+    m_bar->setValue(int(std::min(done, total) / scale));
+    m_bar->setFormat(format);
+    m_bar->show();
+}
+
+void StatusPanels::hideProgress()
+{
+    m_bar->hide();
 }
 
 void StatusPanels::setTotal(qint64 admitted)

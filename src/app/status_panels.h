@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+class QProgressBar;
 class QStatusBar;
 
 namespace pw
@@ -26,12 +27,19 @@ class StatusPanels
     void setLoading(const QString &url);
     void setActivity(const QString &text); // panel 3 as given
     void clear(int panel);
+    // The progress bar beside the panels, shown while a crawl or a status check runs: done of
+    // total, with the text format given (QProgressBar's, e.g. "%p%" or "%v / %m"); total 0 for
+    // work of unknown length.
+    void showProgress(qint64 done, qint64 total, const QString &format);
+    void hideProgress();
+    QProgressBar *progressBar() const { return m_bar; }
     QString text(int panel) const;
 
   private:
     void showPosition();
 
     std::array<QLabel *, 4> m_panels{};
+    QProgressBar *m_bar = nullptr;
     qint64 m_position = -1;
     qint64 m_total = 0;
     std::optional<double> m_rate;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -149,6 +150,9 @@ TEST_F(RunControlTest, StopEndsTheCrawlThroughStoppingWithABeep)
     w.scopeRow()->threads()->setValue(1);
     typeAndEnter(w, site.url("/slow/"));
     ASSERT_TRUE(WaitUntil([&] { return slowRequests.load() >= 1; }));
+    QProgressBar *bar = w.statusPanels()->progressBar();
+    ASSERT_TRUE(WaitUntil([&] { return bar->isVisible() && bar->maximum() == 4; }))
+        << "pages done of the four admitted";
     QToolButton *button = w.urlRow()->startButton();
     button->click();
     EXPECT_EQ(button->text(), "Stopping...");
@@ -158,6 +162,7 @@ TEST_F(RunControlTest, StopEndsTheCrawlThroughStoppingWithABeep)
     ASSERT_TRUE(WaitUntil([&] { return stopped(w); }, 5000))
         << "the slow download is cut; " << w.statusPanels()->text(3).toStdString();
     EXPECT_EQ(button->text(), "Start");
+    EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(f.log->beeps, 1);
     EXPECT_LT(slowRequests.load(), 3) << "no page after the stop is fetched";
 }

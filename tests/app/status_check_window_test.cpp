@@ -12,6 +12,7 @@
 #include "window_fixture.h"
 
 #include <QDir>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -114,10 +115,14 @@ TEST_F(StatusCheckWindow, StopEndsTheCheckBetweenTargetsAndAPressResumes)
     QPushButton *button = w.tabs()->checkStatusButton();
     button->click();
     ASSERT_TRUE(WaitUntil([&] { return slowRequests.load() == 1; }));
+    QProgressBar *bar = w.statusPanels()->progressBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->text(), "0 / 2") << "the check counts its own targets";
     button->click(); // STOP: the slow request still completes
     ASSERT_TRUE(WaitUntil([&] { return idle(w); }));
     EXPECT_EQ(status(w, 0), "200");
     EXPECT_EQ(status(w, 1), "") << "not requested after the stop";
+    EXPECT_FALSE(bar->isVisible());
 
     button->click();
     ASSERT_TRUE(WaitUntil([&] { return idle(w); }));
