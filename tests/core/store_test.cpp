@@ -108,13 +108,35 @@ TEST_F(StoreTest, EachCrawlStartsEmptyOnTheSameWorkingFile)
     EXPECT_EQ(store.workingFile(), working());
     EXPECT_EQ(count(store, "PAGES"), 0);
 
-    // Memory mode deletes the working file, so there is nothing to save afterwards.
+    // Memory mode deletes the working file.
     ASSERT_TRUE(store.openForCrawl(DatabaseLocation::Memory, kTemplate, working(), &error));
     EXPECT_FALSE(QFile::exists(working()));
     EXPECT_FALSE(store.workingFileExists());
-    EXPECT_FALSE(store.saveProjectAs(path("saved.db"), &error));
-    EXPECT_EQ(error, QStringLiteral("No database file was found!"));
-    EXPECT_FALSE(QFile::exists(path("saved.db")));
+}
+
+TEST_F(StoreTest, MemoryProjectIsSavedWholeIntoAFile)
+{
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::Memory, kTemplate, working(), &error));
+    store.beginBatch();
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
+    const QString saved = path("saved.db");
+    writeFile(saved, "an older file that is replaced");
+    ASSERT_TRUE(store.saveProjectAs(saved, &error)) << error.toStdString();
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://b/", "1"}, &error));
+    ASSERT_TRUE(store.commitBatch(&error));
+    EXPECT_FALSE(QFile::exists(saved + ".saving"));
+
+    ProjectStore copy;
+    ASSERT_TRUE(copy.loadProject(saved, path("project2.db"), &error)) << error.toStdString();
+    EXPECT_EQ(count(copy, "PAGES"), 1) << "the rows written before the save";
+
+    // A save that cannot be written leaves the earlier file as it was.
+    const QString folder = path("folder.db");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(store.saveProjectAs(folder, &error));
+    EXPECT_TRUE(error.contains(folder)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(store.saveProjectAs(path("no/such/folder/x.db"), &error));
 }
 
 TEST_F(StoreTest, MissingTemplateIsAnOpenErrorAndCreatesNothing)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <filesystem>
 
 namespace pw
 {
@@ -204,6 +205,8 @@ bool ProjectStore::saveProjectAs(const QString &target, QString *error)
     Lock lock(*this);
     if (lock.reentered())
         return fail(error, kReentered);
+    if (m_memory && m_connection.isOpen())
+        return backupMemoryTo(target, error);
     if (m_workingFile.isEmpty() || m_memory || !QFile::exists(m_workingFile))
         return fail(error, QStringLiteral("No database file was found!"));
     // A page batch in progress is committed first so the file holds every row written so far;
@@ -221,6 +224,30 @@ bool ProjectStore::saveProjectAs(const QString &target, QString *error)
         break;
     }
     return fail(error, QStringLiteral("cannot write %1: %2").arg(target, reason));
+}
+
+bool ProjectStore::backupMemoryTo(const QString &target, QString *error)
+{
+    // Into a new file beside the target, renamed over it once whole, so a failed save leaves
+    // an existing target as it was.
+    if (m_connection.inTransaction() &&
+        !m_connection.executeScript(QStringLiteral("COMMIT;"), error))
+        return false;
+    const QString partial = target + QStringLiteral(".saving");
+    QFile::remove(partial);
+    QString reason;
+    if (!m_connection.backupTo(partial, &reason)) {
+        QFile::remove(partial);
+        return fail(error, QStringLiteral("cannot write %1: %2").arg(target, reason));
+    }
+    std::error_code renamed;
+    std::filesystem::rename(partial.toStdString(), target.toStdString(), renamed);
+    if (renamed) {
+        QFile::remove(partial);
+        return fail(error, QStringLiteral("cannot write %1: %2")
+                               .arg(target, QString::fromLocal8Bit(renamed.message())));
+    }
+    return true;
 }
 
 void ProjectStore::close()

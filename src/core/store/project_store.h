@@ -36,8 +36,9 @@ class ProjectStore
     // that CheckProjectSchema refuses is not opened. Every failure reads "cannot open project
     // FILE: reason", naming projectFile, never the working file.
     bool loadProject(const QString &projectFile, const QString &workingFile, QString *error);
-    // Save Project As: a byte copy of the working file, taken under the lock with no write half
-    // done, written to target atomically (an existing target is replaced only on success).
+    // Save Project As: a byte copy of the working file (in memory mode a backup of the
+    // database), taken under the lock with no write half done, written to target atomically
+    // (an existing target is replaced only on success).
     bool saveProjectAs(const QString &target, QString *error);
     // Closes the connection and deletes the working file; errors are ignored. A statement that
     // another thread is running is interrupted rather than waited for.
@@ -81,6 +82,7 @@ class ProjectStore
     bool openLocked(DatabaseLocation location, QString *error);
     void closeLocked(bool deleteWorkingFile);
     bool ensureBatchTransaction(QString *error);
+    bool backupMemoryTo(const QString &target, QString *error);
 
     mutable std::mutex m_mutex;
     mutable std::atomic<std::thread::id> m_owner{};

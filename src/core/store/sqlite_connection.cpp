@@ -264,4 +264,30 @@ bool SqliteConnection::query(const QString &sql, const QStringList &values,
     return ok;
 }
 
+bool SqliteConnection::backupTo(const QString &path, QString *error)
+{
+    if (!m_db) {
+        if (error)
+            *error = QStringLiteral("no database is open");
+        return false;
+    }
+    SqliteConnection target;
+    if (!target.open(path, OpenMode::NewFile, error))
+        return false;
+    sqlite3_backup *backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
+    if (!backup) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(target.m_db));
+        return false;
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished));
+        return false;
+    }
+    return true;
+}
+
 } // namespace pw

@@ -56,6 +56,9 @@ class SqliteConnection
                const std::function<bool(const StoreCursor &)> &onRow, QString *error);
 
     bool inTransaction() const;
+    // Copies the whole database, as it stands, into a new file at path (which must not exist)
+    // with SQLite's online backup.
+    bool backupTo(const QString &path, QString *error);
     QString lastError() const;
 
   private:
