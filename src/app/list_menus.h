@@ -49,6 +49,10 @@ class ListMenus : public QObject
     // ListView1MouseDown with the right button: the Start button's menu on the Links list.
     void openLinksMenu(const QPoint &globalPos);
 
+  Q_SIGNALS:
+    // "Analyze URL..." of the Internal URLs list: the selected page, empty without a selection.
+    void analyzeRequested(const QString &url);
+
   private:
     void buildPagesMenu();
     QString selectedPage() const;
