@@ -8,6 +8,7 @@
 #include "export/export_file.h"
 #include "model/result_texts.h"
 #include "models/analyzer_list_models.h"
+#include "plain_text_document.h"
 #include "text/lines.h"
 #include "threads/background_job.h"
 
@@ -68,6 +69,7 @@ TAnalyzeForm::TAnalyzeForm(AnalyzeOptions options, Desktop &desktop, QChar listS
     resize(900, 640);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &TAnalyzeForm::tabShown);
+    connect(m_source, &QPlainTextEdit::textChanged, this, [this] { m_sourceEdited = true; });
     connect(m_wordListButton, &QPushButton::clicked, this, &TAnalyzeForm::generateWordList);
     connect(m_meta->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TAnalyzeForm::metaSelectionChanged);
@@ -94,20 +96,30 @@ void TAnalyzeForm::analyzeUrl(const QString &url)
     m_counts[0]->setText(QString::number(url.size()));
     const quint64 request = nextRequest(AnalyzeTab);
     jobStarted();
+    struct Fetched {
+        PageAnalysis analysis;
+        PlainTextDocument source;
+    };
     BackgroundJob::run(
         this,
-        [url, options = m_options, stop = m_stop] { return AnalyzeUrl(url, options, stop.get()); },
-        [this, request](const PageAnalysis &analysis) {
+        [url, options = m_options, stop = m_stop, gui = thread()] {
+            Fetched fetched{AnalyzeUrl(url, options, stop.get()), {}};
+            fetched.source = BuildPlainTextDocument(BoxText(fetched.analysis.source), gui);
+            return fetched;
+        },
+        [this, request](Fetched fetched) {
             jobEnded();
             if (isLatest(AnalyzeTab, request))
-                showAnalysis(analysis);
+                showAnalysis(fetched.analysis, std::move(fetched.source));
             Q_EMIT analysisFinished();
         });
 }
 
-void TAnalyzeForm::showAnalysis(const PageAnalysis &analysis)
+void TAnalyzeForm::showAnalysis(const PageAnalysis &analysis, PlainTextDocument source)
 {
-    m_source->setPlainText(BoxText(analysis.source));
+    InstallDocument(m_source, std::move(source));
+    m_sourceText = analysis.source;
+    m_sourceEdited = false;
     m_title->setText(analysis.title);
     m_title->setCursorPosition(0);
     m_counts[1]->setText(QString::number(analysis.title.size()));
@@ -125,9 +137,14 @@ void TAnalyzeForm::showAnalysis(const PageAnalysis &analysis)
         tabShown(m_tabs->currentIndex());
 }
 
-QString TAnalyzeForm::sourceText() const
+QString TAnalyzeForm::sourceText()
 {
-    return CrLfText(m_source->toPlainText());
+    // Read back from the box only after an edit: a long source is not copied on every switch.
+    if (m_sourceEdited) {
+        m_sourceText = CrLfText(m_source->toPlainText());
+        m_sourceEdited = false;
+    }
+    return m_sourceText;
 }
 
 void TAnalyzeForm::tabShown(int tab)
@@ -175,13 +192,17 @@ void TAnalyzeForm::tabShown(int tab)
         const quint64 request = nextRequest(ReadableTab);
         jobStarted();
         BackgroundJob::run(
-            this, [source = sourceText()] { return AnalyzerReadableText(source); },
-            [this, request](const QString &text) {
+            this,
+            [source = sourceText(), gui = thread()] {
+                const QString text = AnalyzerReadableText(source);
+                return std::make_pair(text.size(), BuildPlainTextDocument(BoxText(text), gui));
+            },
+            [this, request](std::pair<qsizetype, PlainTextDocument> readable) {
                 jobEnded();
                 if (!isLatest(ReadableTab, request))
                     return;
-                m_readable->setPlainText(BoxText(text));
-                setTotal(text.size(), "chars");
+                InstallDocument(m_readable, std::move(readable.second));
+                setTotal(readable.first, "chars");
                 Q_EMIT tabUpdated(ReadableTab);
             });
         return;
@@ -199,15 +220,16 @@ void TAnalyzeForm::generateWordList()
     jobStarted();
     BackgroundJob::run(
         this,
-        [lines = SplitLines(m_readable->toPlainText()), allowed = m_allowed->text()] {
-            return BuildWordList(lines, allowed, QLocale()).words;
+        [text = m_readable->toPlainText(), allowed = m_allowed->text(), gui = thread()] {
+            const QStringList words = BuildWordList(SplitLines(text), allowed, QLocale()).words;
+            return std::make_pair(words.size(), BuildPlainTextDocument(words.join(u'\n'), gui));
         },
-        [this, request](const QStringList &words) {
+        [this, request](std::pair<qsizetype, PlainTextDocument> words) {
             jobEnded();
             if (!isLatest(WordsTab, request))
                 return;
-            m_words->setPlainText(words.join(u'\n'));
-            setTotal(words.size(), "words");
+            InstallDocument(m_words, std::move(words.second));
+            setTotal(words.first, "words");
             Q_EMIT tabUpdated(WordsTab);
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analyze/page_analysis.h"
+#include "plain_text_document.h"
 
 #include <QMainWindow>
 #include <array>
@@ -78,7 +79,7 @@ class TAnalyzeForm : public QMainWindow
     QWidget *buildImagesTab();
     QWidget *buildMetaTagsTab();
     QWidget *buildWordsTab();
-    void showAnalysis(const PageAnalysis &analysis);
+    void showAnalysis(const PageAnalysis &analysis, PlainTextDocument source);
     void tabShown(int tab);
     void generateWordList();
     void metaSelectionChanged();
@@ -89,7 +90,8 @@ class TAnalyzeForm : public QMainWindow
     // A fresh request number for the tab; a result counts only while its number is the latest.
     quint64 nextRequest(Tab tab) { return ++m_requests[size_t(tab)]; }
     bool isLatest(Tab tab, quint64 request) const { return m_requests[size_t(tab)] == request; }
-    QString sourceText() const;
+    // The source as the other tabs read it: CR LF after every line, edits included.
+    QString sourceText();
 
     AnalyzeOptions m_options;
     Desktop &m_desktop;
@@ -98,6 +100,8 @@ class TAnalyzeForm : public QMainWindow
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     int m_busyJobs = 0;
     std::array<quint64, 6> m_requests{};
+    QString m_sourceText; // the source box's text in CR LF form, unless edited since
+    bool m_sourceEdited = false;
 
     QTabWidget *m_tabs = nullptr;
     QLabel *m_status = nullptr;
