@@ -94,13 +94,15 @@ void ListMenus::buildPagesMenu()
     bold.setBold(true);
     start->setFont(bold);
     menu->addSeparator();
-    menu->addAction(T("Analyze URL..."))->setEnabled(false); // the page analyzer comes later
+    QAction *analyze = menu->addAction(T("Analyze URL..."));
     m_showLinks = menu->addAction(T("Show Links..."));
     QAction *copy = menu->addAction(T("Copy URL"));
     QAction *goTo = menu->addAction(T("Go to URL"));
     menu->addAction(QStringLiteral("Ahrefs Backlink Checker"))->setEnabled(false);
 
     connect(start, &QAction::triggered, this, &ListMenus::startSelectedPage);
+    connect(analyze, &QAction::triggered, this,
+            [this] { Q_EMIT analyzeRequested(selectedPage()); });
     connect(copy, &QAction::triggered, this, [this] {
         const QString page = selectedPage();
         if (!page.isEmpty())

@@ -53,6 +53,10 @@ class ListMenus : public QObject
     // "Show Links..." of the Internal URLs list's menu.
     QAction *showLinksItem() const { return m_showLinks; }
 
+  Q_SIGNALS:
+    // "Analyze URL..." of the Internal URLs list: the selected page, empty without a selection.
+    void analyzeRequested(const QString &url);
+
   private:
     void buildPagesMenu();
     QString selectedPage() const;

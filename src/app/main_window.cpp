@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "address_opener.h"
+#include "analyze_window.h"
 #include "audit_pane.h"
 #include "desktop.h"
 #include "detail_control.h"
@@ -150,6 +151,9 @@ void TAppForm::connectCommands()
     ResultTabs *tabs = m_parts.tabs;
 
     connect(urlRow, &UrlRow::startClicked, m_run, &RunControl::startButtonClicked);
+    connect(urlRow->analyzeItem(), &QAction::triggered, this,
+            [this] { analyzeUrl(m_listMenus->startMenuTarget()); });
+    connect(m_listMenus, &ListMenus::analyzeRequested, this, &TAppForm::analyzeUrl);
 
     connect(tabs, &ResultTabs::exportRequested, m_exports, &ExportControl::run);
     connect(tabs, &ResultTabs::findRequested, m_find, &FindControl::openDialog);
@@ -208,6 +212,19 @@ void TAppForm::pressExportButton(int kind)
         button->click();
     else
         m_desktop->beep();
+}
+
+TAnalyzeForm *TAppForm::analyzeUrl(const QString &url)
+{
+    const QString target = url.trimmed();
+    if (target.isEmpty())
+        return nullptr;
+    // The options are read now: a window keeps them whatever the main window does next.
+    auto *window = new TAnalyzeForm(AnalyzeOptionsFrom(*m_settings), *m_desktop,
+                                    ListSeparatorFor(QLocale()), this);
+    window->show();
+    window->analyzeUrl(target);
+    return window;
 }
 
 QString TAppForm::workingFile() const

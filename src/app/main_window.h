@@ -25,6 +25,7 @@ class ScopeRow;
 class Settings;
 class StatusCheckControl;
 class StatusPanels;
+class TAnalyzeForm;
 class UrlRow;
 
 // The main window: run control, settings, the result tabs and the status bar. It owns the
@@ -67,6 +68,8 @@ class TAppForm : public QMainWindow
 
     // "Load Project..." of the command line: the project's pages listed, one refresh.
     void loadProject(const QString &path);
+    // AnalyzeURL: a new analyzer window for the URL, or none (nullptr) for an empty text.
+    TAnalyzeForm *analyzeUrl(const QString &url);
 
   protected:
     void showEvent(QShowEvent *event) override;

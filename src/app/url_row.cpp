@@ -51,7 +51,6 @@ UrlRow::UrlRow(QWidget *parent) : QWidget(parent)
     m_startItem->setFont(bold); // the default item
     m_menu->addSeparator();
     m_analyzeItem = m_menu->addAction(T("Analyze URL..."));
-    m_analyzeItem->setEnabled(false); // the page analyzer window comes later
     m_copyUrlItem = m_menu->addAction(T("Copy URL"));
     m_goToUrlItem = m_menu->addAction(T("Go to URL"));
     AddWebToolItems(m_menu);

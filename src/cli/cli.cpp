@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "analyze_command.h"
 #include "command_line.h"
 #include "crawl_command.h"
 #include "open_command.h"
@@ -31,6 +32,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return RunCrawlCommand(args.mid(1), out, err);
     if (command == QLatin1String("open"))
         return RunOpenCommand(args.mid(1), out, err);
+    if (command == QLatin1String("analyze"))
+        return RunAnalyzeCommand(args.mid(1), out, err);
     err << "pagewarden-cli: unknown command \"" << command << "\"\n" << ProgramUsage();
     err.flush();
     return ExitUsage;

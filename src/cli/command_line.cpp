@@ -24,6 +24,8 @@ constexpr unsigned bit(Command command)
 }
 constexpr unsigned kCrawl = bit(Command::Crawl);
 constexpr unsigned kBoth = bit(Command::Crawl) | bit(Command::Open);
+constexpr unsigned kAnalyze = bit(Command::Analyze);
+constexpr unsigned kAll = kBoth | kAnalyze;
 
 // Where an option's value goes.
 enum class Field {
@@ -35,6 +37,9 @@ enum class Field {
     AuditFile,
     Exports,
     ReportFile,
+    WordsFile,
+    ImagesFile,
+    MetaFile,
     Help,
 };
 
@@ -50,10 +55,10 @@ struct OptionSpec {
 
 // Every option of both commands, in the order of the usage and the help.
 const OptionSpec kOptions[] = {
-    {"--settings", "", "FILE", false, kBoth, Field::SettingsFile,
+    {"--settings", "", "FILE", false, kAll, Field::SettingsFile,
      "read the settings from FILE (section [Settings]) instead of settings.ini in\n"
      "the settings folder; a missing or empty FILE means every default."},
-    {"--set", "", "KEY=VALUE", true, kBoth, Field::Overrides,
+    {"--set", "", "KEY=VALUE", true, kAll, Field::Overrides,
      "override one key of section [Settings] for this run; repeatable. The keys,\n"
      "values and read rules are those of the settings file:"},
     {"--db", "", "FILE", false, kCrawl, Field::DbFile,
@@ -82,7 +87,16 @@ const OptionSpec kOptions[] = {
      "write the PDF report with the audit and anchors sections; header, footer\n"
      "and font come from the settings keys ReportHeader, ReportFooter and\n"
      "ReportFont* (--set ReportHeader=... works)."},
-    {"--help", "-h", "", false, kBoth, Field::Help, "this text."},
+    {"--export-words", "", "FILE", false, kAnalyze, Field::WordsFile,
+     "write the page's word list to FILE: every distinct word once, sorted as\n"
+     "the Words tab sorts them, one per line (UTF-8, CR LF)."},
+    {"--export-images", "", "FILE", false, kAnalyze, Field::ImagesFile,
+     "write the image list to FILE as the Images tab's \"Export to File...\"\n"
+     "does: image, alt and title per line, CSV with the locale's list separator\n"
+     "(UTF-8 without byte-order mark, CR LF)."},
+    {"--export-meta", "", "FILE", false, kAnalyze, Field::MetaFile,
+     "write the META tag list to FILE the same way: attribute and value."},
+    {"--help", "-h", "", false, kAll, Field::Help, "this text."},
 };
 
 struct CommandSpec {
@@ -146,6 +160,32 @@ query failed or a file could not be written (each said on stderr); 2 usage error
 Example:
   pagewarden-cli open example.db --audit - --export links=links.csv --report report.pdf
 )"},
+    {Command::Analyze, "analyze", "URL", "URL", false, "analyse one page without crawling",
+     "the page to fetch, once, as the desktop program's \"Analyze URL...\" does\n"
+     "(same HTTP stack, time-outs, user agent and certificate checks).",
+     R"(Fetches one page and prints what the desktop program's page analyzer finds in it: title,
+description, the H1 to H3 headings, the images, the META tags and the most frequent words of
+its readable text. Each figure in parentheses is the one beside that box in the window (its
+length as lines with CR LF, or the number of rows). Line breaks inside a value are printed as
+blanks; the export files keep them. The window's Contents text comes from an outside
+conversion service, which this command never asks.
+)",
+     R"(Output, on stdout:
+  URL: ...                  the URL as given
+  Status: ...               the status code of the fetch
+  Title (N): ...            and Description (N): ..., each on one line
+  H1 (N, K headings):       then its headings, one per line, indented; H2 and H3 alike
+  Images (K):               then src, alt and title of each, separated by tabs
+  META tags (K):            then attribute and value of each, separated by a tab
+  Words (K distinct):       then the 20 most frequent words as count, tab, word
+
+Exit status: 0 the page was fetched and every file was written; 1 the page could not be fetched
+(no answer, or an error status such as 404, whose body the fetcher does not keep) or a file
+could not be written (the message goes to stderr); 2 usage error.
+
+Example:
+  pagewarden-cli analyze https://www.example.com/ --export-images images.csv
+)"},
 };
 
 // What each --set key does, by the read rule of the settings. The keys themselves, and their
@@ -167,6 +207,8 @@ const std::pair<const char *, const char *> kKeyNotes[] = {
     {"ResponseTimeout", "milliseconds (default 10000)"},
     {"Agent", "the user-agent string"},
     {"VerifyCertificates", "on unless OFF"},
+    {"TextConversionHost",
+     "the analyzer window's text service (default\nhttps://www.w3.org; OFF asks none)"},
     {"DatabaseLocation", "Memory, else File"},
     {"ReportHeader", "the report's header (default Brenlow Pagewarden)"},
     {"ReportFooter", "the report's footer (default the maker's web address)"},
@@ -278,6 +320,12 @@ bool apply(const OptionSpec &option, const QString &value, CommandArgs *args, QS
         return parseExport(value, &args->outputs.exports, error);
     case Field::ReportFile:
         return takeFileName(option, value, &args->outputs.reportFile, error);
+    case Field::WordsFile:
+        return takeFileName(option, value, &args->wordsFile, error);
+    case Field::ImagesFile:
+        return takeFileName(option, value, &args->imagesFile, error);
+    case Field::MetaFile:
+        return takeFileName(option, value, &args->metaFile, error);
     case Field::Help:
         args->help = true;
         return true;

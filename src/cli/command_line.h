@@ -10,17 +10,21 @@
 namespace pw::cli
 {
 
-enum class Command { Crawl, Open };
+enum class Command { Crawl, Open, Analyze };
 
 // One command line as typed, for either command; what the command has no option for stays empty.
 struct CommandArgs {
-    QString operand;                                    // START of crawl, PROJECT of open
-    QString settingsFile;                               // empty: the settings folder's settings.ini
+    QString operand;      // START of crawl, PROJECT of open, URL of analyze
+    QString settingsFile; // empty: the settings folder's settings.ini
     std::vector<std::pair<QString, QString>> overrides; // --set KEY=VALUE, in order
     QString dbFile;                                     // empty: DatabaseLocation rules
     bool quiet = false;
     bool help = false;
     OutputOptions outputs; // what is written once the project is ready
+    // analyze: the files of the word list, the image list and the meta-tag list
+    QString wordsFile;
+    QString imagesFile;
+    QString metaFile;
 };
 
 // Parses the words after the command's name. On a usage error returns false and says why in

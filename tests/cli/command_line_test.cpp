@@ -127,6 +127,16 @@ TEST(CommandLine, UsageErrorsExitWith2AndSayWhyAboveTheUsage)
         {{"open", "a.db", "--set", "StartURL=http://x/"}, "unknown settings key \"StartURL\""},
         {{"open", "a.db", "--export", "pages=x.csv"}, "unknown export kind \"pages\""},
         {{"open", "a.db", "--settings="}, "--settings needs a file name"},
+        {{"analyze"}, "URL is missing"},
+        {{"analyze", ""}, "URL is missing"},
+        {{"analyze", "  "}, "URL is missing"},
+        {{"analyze", "http://a/", "http://b/"}, "more than one URL given: \"http://b/\""},
+        {{"analyze", "http://a/", "--export-words"}, "--export-words needs a value"},
+        {{"analyze", "http://a/", "--export-images="}, "--export-images needs a file name"},
+        // The outputs of a project are not the analyzer's, nor the analyzer's files a crawl's.
+        {{"analyze", "http://a/", "--export", "links=x.csv"}, "unknown option \"--export\""},
+        {{"analyze", "http://a/", "--db", "x.db"}, "unknown option \"--db\""},
+        {{"crawl", "http://a/", "--export-meta", "m.csv"}, "unknown option \"--export-meta\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -141,7 +151,7 @@ TEST(CommandLine, UsageErrorsExitWith2AndSayWhyAboveTheUsage)
     }
 }
 
-TEST(CommandLine, ProgramUsageListsBothCommandsWrapped)
+TEST(CommandLine, ProgramUsageListsEveryCommandWrapped)
 {
     const QString usage =
         "usage: pagewarden-cli crawl START [--settings FILE] [--set KEY=VALUE]... [--db FILE] "
@@ -150,6 +160,9 @@ TEST(CommandLine, ProgramUsageListsBothCommandsWrapped)
         "       pagewarden-cli open PROJECT.db [--settings FILE] [--set KEY=VALUE]... "
         "[--audit FILE]\n"
         "         [--export KIND=FILE]... [--report FILE]\n"
+        "       pagewarden-cli analyze URL [--settings FILE] [--set KEY=VALUE]... "
+        "[--export-words FILE]\n"
+        "         [--export-images FILE] [--export-meta FILE]\n"
         "       pagewarden-cli --help | --version\n";
     const CliResult none = RunCli({});
     EXPECT_EQ(none.status, 2);
@@ -158,6 +171,7 @@ TEST(CommandLine, ProgramUsageListsBothCommandsWrapped)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.startsWith(usage + "\nCommands:\n  crawl    ")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("\n  open     ")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("\n  analyze  ")) << help.out.toStdString();
 }
 
 TEST(CommandLine, HelpOfEachCommandDescribesItsOwnOptionsAndEveryKey)
@@ -179,6 +193,11 @@ TEST(CommandLine, HelpOfEachCommandDescribesItsOwnOptionsAndEveryKey)
           "\n  --audit FILE  ", "\n  --export KIND=FILE\n", "\n  --report FILE  ",
           "\n  -h, --help  ", "Exit status: "},
          {"  --db FILE", "--quiet", "--check-status", "START"}},
+        {"analyze",
+         {"\n  URL  ", "\n  --settings FILE  ", "\n  --set KEY=VALUE  ",
+          "\n  --export-words FILE\n", "\n  --export-images FILE\n", "\n  --export-meta FILE\n",
+          "\n  -h, --help  ", "Exit status: "},
+         {"--db FILE", "--audit", "--export KIND", "--report", "--quiet"}},
     };
     for (const Case &c : cases) {
         for (const char *flag : {"--help", "-h"}) {

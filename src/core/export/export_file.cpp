@@ -24,6 +24,32 @@ QString CsvField(const QString &value, QChar separator)
     return u'"' + quoted + u'"';
 }
 
+QString CsvQuoteField(const QString &field, QChar separator)
+{
+    if (!field.contains(separator) && !field.contains(u'"') && !field.contains(u'\n') &&
+        !field.contains(u'\r'))
+        return field;
+    QString quoted = field;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QByteArray CsvFileBytes(const std::vector<QStringList> &rows, QChar separator)
+{
+    QByteArray bytes;
+    for (const QStringList &row : rows) {
+        QString line;
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                line += separator;
+            line += CsvQuoteField(row[i], separator);
+        }
+        bytes.append(line.toUtf8());
+        bytes.append("\r\n", 2);
+    }
+    return bytes;
+}
+
 QString CsvLine(const QStringList &fields, QChar separator)
 {
     QString line;

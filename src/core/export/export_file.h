@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace pw
 {
@@ -19,6 +20,12 @@ QChar ListSeparatorFor(const QLocale &locale);
 // A data field: quoted, with inner double quotes doubled, when it holds the separator or a double
 // quote; unchanged otherwise. Line breaks alone do not cause quoting.
 QString CsvField(const QString &value, QChar separator);
+// A field of the page analyzer's CSV files: quoted, with inner double quotes doubled, when it
+// holds the separator, a double quote, a LF or a CR; unchanged otherwise.
+QString CsvQuoteField(const QString &field, QChar separator);
+// The bytes of such a CSV file: the fields of each row quoted and joined by the separator, UTF-8
+// without a byte-order mark, CR LF after every line.
+QByteArray CsvFileBytes(const std::vector<QStringList> &rows, QChar separator);
 // Data fields joined by the separator.
 QString CsvLine(const QStringList &fields, QChar separator);
 // Column names joined by the separator, never quoted.

@@ -28,14 +28,19 @@ qint64 StatusNumber(const QString &statusText)
     return ok ? value : 0;
 }
 
+QString FormatThousands(qint64 count, const QLocale &locale)
+{
+    // Thousands separators always, as a "%.0n" format would write them.
+    QLocale grouped = locale;
+    grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return grouped.toString(count);
+}
+
 QString WordCountText(qint32 words, const QLocale &locale)
 {
     if (words == -1)
         return {};
-    // Thousands separators always, as a "%.0n" format would write them.
-    QLocale grouped = locale;
-    grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return grouped.toString(words);
+    return FormatThousands(words, locale);
 }
 
 InternalUrlRowTexts InternalUrlRow(const TInternalUrl &page, const QLocale &locale)

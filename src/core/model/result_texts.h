@@ -42,6 +42,9 @@ struct LinkRowTexts {
 };
 LinkRowTexts LinkRow(const TFoundlinks &link);
 
+// The count with the locale's thousands separator and no decimals.
+QString FormatThousands(qint64 count, const QLocale &locale);
+
 // A word count with thousands separators and no decimals; empty for -1 (not counted).
 QString WordCountText(qint32 words, const QLocale &locale);
 

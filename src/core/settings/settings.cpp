@@ -56,6 +56,11 @@ const QStringList &BuiltInAgents()
     return agents;
 }
 
+QString DefaultConversionHost()
+{
+    return QStringLiteral("https://www.w3.org");
+}
+
 Settings::Settings(const QString &filePath, bool readOnly) : m_path(filePath), m_readOnly(readOnly)
 {
     QFile file(m_path);
@@ -116,6 +121,7 @@ const QStringList &Settings::overridableKeys()
         QStringLiteral("ResponseTimeout"),
         QStringLiteral("Agent"),
         QStringLiteral("VerifyCertificates"),
+        QStringLiteral("TextConversionHost"),
         QStringLiteral("DatabaseLocation"),
         // the PDF report's header, footer and font
         QStringLiteral("ReportHeader"),
@@ -252,6 +258,14 @@ bool Settings::followRedirects() const
 bool Settings::verifyCertificates() const
 {
     return value(QStringLiteral("VerifyCertificates")) != "OFF";
+}
+
+QString Settings::conversionHost() const
+{
+    const QString text = value(QStringLiteral("TextConversionHost")).trimmed();
+    if (text.isEmpty())
+        return DefaultConversionHost();
+    return text.compare(QLatin1StringView("OFF"), Qt::CaseInsensitive) == 0 ? QString() : text;
 }
 
 CrawlScope Settings::scope() const

@@ -18,6 +18,8 @@ QString DefaultIgnoreUrls();
 QString DefaultIgnoreExtensions();
 // The seven entries of the user-agent list (those of the fetcher); the second is the default.
 const QStringList &BuiltInAgents();
+// The page analyzer's HTML-to-text conversion service (scheme and host).
+QString DefaultConversionHost();
 constexpr int kDefaultPageLimit = 100;
 constexpr int kMinPageLimit = 1;
 constexpr int kMaxPageLimit = 999999999;
@@ -81,6 +83,9 @@ class Settings
     bool followRedirects() const;
     CrawlScope scope() const;
     bool verifyCertificates() const;
+    // TextConversionHost: the conversion service's scheme and host; the default when absent or
+    // empty, and empty (no service asked) for "OFF".
+    QString conversionHost() const;
     QString languageFile() const;
     // Left and Top, when both keys exist (a value that is no integer reads as 0).
     std::optional<QPoint> windowPosition() const;
