@@ -7,11 +7,13 @@
 #include "ui_text.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pw
 {
@@ -71,6 +73,9 @@ LinkRowsWindow::LinkRowsWindow(Kind kind, const QString &subject, ProjectStore &
     m_list = new ReportList(this);
     m_rows = new DetailRowsModel(layout.columns, this);
     m_list->setModelWithWidths(m_rows, QList<int>(layout.columns.size() - 1, 110));
+    // Every column sized to its content (the first no longer takes all the width left).
+    m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+    m_list->horizontalHeader()->setStretchLastSection(true);
     column->addWidget(caption);
     column->addWidget(subjectLabel);
     column->addWidget(m_error);
@@ -109,6 +114,10 @@ void LinkRowsWindow::showRows(bool ok, const QString &error, std::vector<QString
     }
     m_rows->setRows(std::move(rows));
     m_list->resizeColumnsToContents();
+    // A long URL may not push the other columns out of sight.
+    const int widest = std::max(120, m_list->viewport()->width() / 3);
+    for (int column = 0; column < m_rows->columnCount(); ++column)
+        m_list->setColumnWidth(column, std::min(m_list->columnWidth(column), widest));
 }
 
 QString LinkRowsWindow::errorText() const

@@ -3,8 +3,11 @@
 //   pagewarden_screenshot OUT.png (START-URL | PROJECT.db) [TAB-INDEX] [WIDTH HEIGHT]
 //
 // PAGEWARDEN_LANGUAGE=German.lang.txt shows the window in that language; the crawl admits up
-// to PAGEWARDEN_PAGE_LIMIT pages (500 unless set).
+// to PAGEWARDEN_PAGE_LIMIT pages (500 unless set). PAGEWARDEN_INFO_WINDOW=1 takes the info
+// window of the selected row instead (tab 1: its Links window, tab 5: its Source URL List).
 // Run it under a virtual display (xvfb-run) to get the real fonts and style.
+#include "detail_control.h"
+#include "link_rows_window.h"
 #include "report_list.h"
 #include "result_tabs.h"
 #include "tool_window.h"
@@ -46,7 +49,20 @@ int main(int argc, char **argv)
     if (tab > 0 && tabs->list(pw::ResultTab(tab))->model()->rowCount() > 1)
         tabs->list(pw::ResultTab(tab))->selectRow(1);
     tool.waitUntilSettled(2000);
-    if (!window.grab().save(args.at(1))) {
+    QWidget *shot = &window;
+    if (qEnvironmentVariableIsSet("PAGEWARDEN_INFO_WINDOW")) {
+        pw::LinkRowsWindow *info = tab == 5 ? window.details()->showAnchorSources()
+                                            : window.details()->showLinks();
+        if (!info) {
+            std::fprintf(stderr, "no row selected for an info window\n");
+            return 1;
+        }
+        while (!info->loaded())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        tool.waitUntilSettled(1000);
+        shot = info;
+    }
+    if (!shot->grab().save(args.at(1))) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
         return 1;
     }
