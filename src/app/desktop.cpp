@@ -42,6 +42,21 @@ bool QtDesktop::confirm(QWidget *parent, const QString &caption, const QString &
     return box.clickedButton() == yesButton;
 }
 
+SaveChoice QtDesktop::askSave(QWidget *parent, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 QString QtDesktop::chooseFile(QWidget *parent, const FileDialogRequest &request)
 {
     QFileDialog dialog(parent, request.caption, QString(), request.filters);

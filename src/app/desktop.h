@@ -23,6 +23,9 @@ struct FileDialogRequest {
     bool save = true;         // a save dialog asks before overwriting
 };
 
+// The answer to "Save the project first?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 // What the window asks of the desktop: message boxes, file and font dialogs, further program
 // instances, opening addresses, the beep. The program uses the real ones; tests answer them.
 class Desktop
@@ -35,6 +38,8 @@ class Desktop
     // A Yes/No question; true for Yes.
     virtual bool confirm(QWidget *parent, const QString &caption, const QString &text,
                          const QString &yes, const QString &no) = 0;
+    // Save / Discard / Cancel, for results that would be lost.
+    virtual SaveChoice askSave(QWidget *parent, const QString &caption, const QString &text) = 0;
     // The chosen file name, empty when cancelled.
     virtual QString chooseFile(QWidget *parent, const FileDialogRequest &request) = 0;
     // The font chosen in the font dialog, which opens showing the given one; none when cancelled.
@@ -53,6 +58,7 @@ class QtDesktop : public Desktop
                  const QString &text) override;
     bool confirm(QWidget *parent, const QString &caption, const QString &text, const QString &yes,
                  const QString &no) override;
+    SaveChoice askSave(QWidget *parent, const QString &caption, const QString &text) override;
     QString chooseFile(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
     bool startInstance(const QString &program, const QStringList &arguments) override;

@@ -130,6 +130,7 @@ void TAppForm::buildWidgets()
                                       m_parts.menu.displayUnfinishedResults, *m_desktop, this);
     m_parts.refresh = m_refresh;
     m_run = new RunControl(m_parts, this);
+    m_run->setMayReplaceResults([this] { return maySetResultsAside(); });
     m_statusCheck =
         new StatusCheckControl({this, m_desktop.get(), m_settings.get(), &m_session, m_refresh,
                                 m_parts.tabs, m_parts.urlRow, m_parts.status},
@@ -289,13 +290,13 @@ void TAppForm::firstShown()
 void TAppForm::loadProject(const QString &path)
 {
     const QString workingFile = m_run->workingFile();
-    setWindowTitle(DatabaseCaption(workingFile, false));
     QString error;
     QString readError;
     if (!m_session.loadProject(path, workingFile, &error, &readError)) {
         m_desktop->message(this, MessageIcon::Error, productName(), error);
         return;
     }
+    updateCaption();
     if (!readError.isEmpty())
         m_desktop->message(this, MessageIcon::Information, productName(),
                            StatementErrorMessage(readError));
@@ -319,12 +320,12 @@ void TAppForm::chooseProjectToLoad()
         m_desktop->startInstance(m_env.programPath, {path});
 }
 
-void TAppForm::saveProjectAs()
+bool TAppForm::saveProjectAs()
 {
-    if (!m_session.store().workingFileExists()) {
+    if (!m_session.store().isOpen()) {
         const bool memory = m_settings->databaseLocation() == DatabaseLocation::Memory;
         m_desktop->message(this, MessageIcon::Warning, T("Warning"), NoDatabaseFileMessage(memory));
-        return;
+        return false;
     }
     FileDialogRequest request;
     request.filters = QStringLiteral("Project File (*.db)");
@@ -332,10 +333,34 @@ void TAppForm::saveProjectAs()
     const QString target =
         WithDefaultExtension(m_desktop->chooseFile(this, request), request.defaultExtension);
     if (target.isEmpty())
-        return;
+        return false;
     QString error;
-    if (!m_session.saveProjectAs(target, &error))
+    if (!m_session.saveProjectAs(target, &error)) {
         m_desktop->message(this, MessageIcon::Error, T("Error"), error);
+        return false;
+    }
+    updateCaption();
+    return true;
+}
+
+bool TAppForm::maySetResultsAside()
+{
+    if (!m_session.unsavedResults())
+        return true;
+    switch (m_desktop->askSave(this, productName(), T("Save the project first?"))) {
+    case SaveChoice::Save:
+        return saveProjectAs();
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TAppForm::updateCaption()
+{
+    setWindowTitle(ProjectCaption(m_session.projectFile(), m_session.unsavedResults()));
 }
 
 void TAppForm::resetToDefaults()
@@ -353,6 +378,10 @@ void TAppForm::resetToDefaults()
 
 void TAppForm::closeEvent(QCloseEvent *event)
 {
+    if (!m_closed && !maySetResultsAside()) {
+        event->ignore();
+        return;
+    }
     // Placement stays as it was when the user last moved the window, not as closing leaves it.
     m_placementSaved = false;
     m_run->shutDown();

@@ -85,7 +85,12 @@ class TAppForm : public QMainWindow
     void connectCommands();
     void firstShown();
     void savePlacement(bool resized);
-    void saveProjectAs();
+    // True when the project was saved (false: cancelled or failed, with a message).
+    bool saveProjectAs();
+    // Before results that no file holds are lost: "Save the project first?"; true when the
+    // caller may go on (saved or discarded), false to keep them (cancelled, or the save failed).
+    bool maySetResultsAside();
+    void updateCaption();
     void resetToDefaults();
     void chooseProjectToLoad();
     void pressExportButton(int kind);

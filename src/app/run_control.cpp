@@ -87,8 +87,11 @@ void RunControl::start()
         return;
     }
 
+    // A new crawl replaces the results shown: results not saved yet are offered for saving.
+    if (m_mayReplaceResults && !m_mayReplaceResults())
+        return;
     const bool memory = menu.databaseMemory->isChecked();
-    m_parts.window->setWindowTitle(DatabaseCaption(m_workingFile, memory));
+    m_parts.window->setWindowTitle(ProjectCaption(QString(), true));
     QString error;
     if (!m_parts.session->openForCrawl(memory ? DatabaseLocation::Memory : DatabaseLocation::File,
                                        m_parts.environment->templatePath, m_workingFile, false,

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 class QThread;
 
@@ -39,6 +40,8 @@ class RunControl : public QObject
     bool crawlRunning() const { return m_state != State::Idle; }
     // The window's working database file, drawn when the window is first shown.
     void setWorkingFile(const QString &path) { m_workingFile = path; }
+    // Asked before a new crawl replaces the results; false keeps them and starts nothing.
+    void setMayReplaceResults(std::function<bool()> ask) { m_mayReplaceResults = std::move(ask); }
     QString workingFile() const { return m_workingFile; }
     // The words stored as link types, translated once at window creation.
     void setLinkTypeWords(const QString &internal, const QString &external);
@@ -78,6 +81,7 @@ class RunControl : public QObject
     State m_state = State::Idle;
     CrawlOptions m_options;
     QString m_workingFile;
+    std::function<bool()> m_mayReplaceResults;
     GuiCrawlObserver *m_observer = nullptr;
     QPointer<QThread> m_collector;
     BackgroundJob m_probe;

@@ -1,5 +1,6 @@
 #include "window_caption.h"
 
+#include "translation/translation.h"
 #include "version.h"
 
 namespace pw
@@ -10,10 +11,12 @@ QString BaseCaption()
     return companyName() + QStringLiteral(" - ") + productName();
 }
 
-QString DatabaseCaption(const QString &workingFile, bool inMemory)
+QString ProjectCaption(const QString &projectFile, bool unsaved)
 {
-    const QString where = inMemory ? QStringLiteral("memory") : workingFile;
-    return BaseCaption() + QStringLiteral(" (Database: ") + where + QLatin1Char(')');
+    const QString name =
+        projectFile.isEmpty() ? TranslateText(QStringLiteral("Untitled")) : projectFile;
+    return BaseCaption() + QStringLiteral(" - ") + name +
+           (unsaved ? QStringLiteral(" *") : QString());
 }
 
 } // namespace pw

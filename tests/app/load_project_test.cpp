@@ -70,8 +70,8 @@ TEST_F(LoadProject, ListsThePagesAndRefreshesTheTabs)
 
     EXPECT_EQ(w.runControl()->state(), RunControl::State::Idle) << "no crawl";
     EXPECT_EQ(w.urlRow()->urlText(), "http://site.test/");
-    EXPECT_TRUE(w.windowTitle().startsWith("Brenlow - Pagewarden (Database: "));
-    EXPECT_TRUE(w.windowTitle().contains(w.workingFile()));
+    EXPECT_EQ(w.windowTitle(), "Brenlow - Pagewarden - " + f.environment.commandLine)
+        << "the project, not the working file; nothing unsaved";
 
     const QAbstractItemModel *pages = tabs->list(ResultTab::InternalUrls)->model();
     ASSERT_EQ(pages->rowCount(), 4);

@@ -34,6 +34,12 @@ bool RecordingDesktop::confirm(QWidget *, const QString &caption, const QString 
     return m_log->confirmAnswer;
 }
 
+SaveChoice RecordingDesktop::askSave(QWidget *, const QString &caption, const QString &text)
+{
+    m_log->saveQuestions.append(caption + QStringLiteral(": ") + text);
+    return m_log->saveAnswer;
+}
+
 QString RecordingDesktop::chooseFile(QWidget *, const FileDialogRequest &request)
 {
     m_log->fileDialogs.push_back(request);

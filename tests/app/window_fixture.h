@@ -37,6 +37,8 @@ struct DesktopLog {
     int beeps = 0;
 
     bool confirmAnswer = false;
+    QStringList saveQuestions; // "Save the project first?" as asked
+    SaveChoice saveAnswer = SaveChoice::Discard;
     QStringList fileAnswers;         // taken in order; empty means cancelled
     std::optional<QFont> fontAnswer; // none means cancelled
     bool openUrlAnswer = true;       // false: no program could open it
@@ -52,6 +54,7 @@ class RecordingDesktop : public Desktop
     void message(QWidget *, MessageIcon icon, const QString &caption, const QString &text) override;
     bool confirm(QWidget *, const QString &caption, const QString &text, const QString &,
                  const QString &) override;
+    SaveChoice askSave(QWidget *, const QString &caption, const QString &text) override;
     QString chooseFile(QWidget *, const FileDialogRequest &request) override;
     std::optional<QFont> chooseFont(QWidget *, const QFont &initial) override;
     bool startInstance(const QString &, const QStringList &arguments) override;

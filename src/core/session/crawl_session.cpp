@@ -66,6 +66,8 @@ bool CrawlSession::openForCrawl(DatabaseLocation location, const QString &templa
     if (!m_store.openForCrawl(location, templatePath, workingFile, error))
         return false;
     m_keepFile = keepFile;
+    m_unsaved = false;
+    m_projectFile = keepFile ? workingFile : QString();
     m_records.internalUrls.clear();
     m_records.foundLinks.clear();
     m_records.categories.clear();
@@ -96,6 +98,7 @@ void CrawlSession::startCrawl(CrawlOptions options, CrawlObserver &observer, Pag
     m_options = options;
     m_records.state.PageLimit.store(options.pageLimit);
     m_completed = false;
+    m_unsaved = !m_keepFile;
     m_tracker = std::make_unique<CompletionTracker>(observer, m_completed);
     m_collector = std::make_unique<TCollector>(options, m_records.state, m_records.internalUrls,
                                                m_records.categories, m_store, *m_tracker);
@@ -159,12 +162,19 @@ bool CrawlSession::loadProject(const QString &projectFile, const QString &workin
         return false;
     readError->clear();
     RebuildRecordsFromProject(m_store, m_records.internalUrls, m_records.categories, readError);
+    m_unsaved = false;
+    m_projectFile = projectFile;
     return true;
 }
 
 bool CrawlSession::saveProjectAs(const QString &target, QString *error)
 {
-    return m_store.saveProjectAs(target, error);
+    if (!m_store.saveProjectAs(target, error))
+        return false;
+    m_projectFile = target;
+    // A crawl still running goes on writing rows the file does not hold.
+    m_unsaved = crawlRunning();
+    return true;
 }
 
 void CrawlSession::close()

@@ -93,6 +93,11 @@ class CrawlSession
     bool loadProject(const QString &projectFile, const QString &workingFile, QString *openError,
                      QString *readError);
     bool saveProjectAs(const QString &target, QString *error);
+    // Results a crawl produced that no project file holds yet (a crawl into a file that is the
+    // project itself has none). Saving or loading a project clears it.
+    bool unsavedResults() const { return m_unsaved; }
+    // The project file loaded or last saved to; empty for an unsaved crawl.
+    QString projectFile() const { return m_projectFile; }
     // Closes the store: the working file is deleted unless it is the project itself.
     void close();
 
@@ -137,6 +142,8 @@ class CrawlSession
     CrawlRecords m_records;
     CrawlOptions m_options;
     bool m_keepFile = false;
+    bool m_unsaved = false;
+    QString m_projectFile;
     std::unique_ptr<TCollector> m_collector;
     std::unique_ptr<TResponseCodeChecker> m_checker;
     RefreshOutcome m_lastRefresh;

@@ -122,6 +122,8 @@ const QStringList &translatableTexts()
         u"Time: %s sec"_s,
         u"Completed"_s,
         u"Stopped"_s,
+        u"Untitled"_s,
+        u"Save the project first?"_s,
         u"The start page could not be fetched: %s"_s,
         u"Checking Status Codes..."_s,
         u"No issues have been found."_s,

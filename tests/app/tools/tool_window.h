@@ -23,6 +23,11 @@ class PrintingDesktop : public Desktop
     {
         return false;
     }
+    // The tools never save: their results are thrown away.
+    SaveChoice askSave(QWidget *, const QString &, const QString &) override
+    {
+        return SaveChoice::Discard;
+    }
     QString chooseFile(QWidget *, const FileDialogRequest &) override { return {}; }
     std::optional<QFont> chooseFont(QWidget *, const QFont &) override { return std::nullopt; }
     bool startInstance(const QString &, const QStringList &) override { return false; }
