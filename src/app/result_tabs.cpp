@@ -2,6 +2,7 @@
 
 #include "audit_pane.h"
 #include "detail_panes.h"
+#include "issues_view.h"
 #include "models/categories_model.h"
 #include "models/grouped_list_model.h"
 #include "models/internal_urls_model.h"
@@ -135,8 +136,22 @@ QWidget *ResultTabs::buildAuditTab(Desktop &desktop)
     buttons->addWidget(m_auditMessages);
     buttons->addStretch(1);
 
-    layout->addWidget(summary);
-    layout->addWidget(m_auditPane, 1);
+    // The summary and the issues overview side by side above the messages; the splitter lets
+    // the overview grow when a site has many kinds of issues.
+    m_issuesView = new IssuesView(page);
+    m_issuesView->setObjectName(QStringLiteral("issuesOverview"));
+    auto *overview = new QWidget(page);
+    auto *overviewRow = new QHBoxLayout(overview);
+    overviewRow->setContentsMargins(0, 0, 0, 0);
+    overviewRow->addWidget(summary, 2, Qt::AlignTop);
+    overviewRow->addWidget(m_issuesView, 5);
+    auto *split = new QSplitter(Qt::Vertical, page);
+    split->addWidget(overview);
+    split->addWidget(m_auditPane);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+
+    layout->addWidget(split, 1);
     layout->addLayout(buttons);
     return page;
 }
