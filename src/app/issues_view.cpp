@@ -17,13 +17,12 @@ IssuesView::IssuesView(QWidget *parent) : QSplitter(Qt::Horizontal, parent)
     m_issuesList = new ReportList(this);
     m_issuesList->setObjectName(QStringLiteral("issuesList"));
     m_issuesList->setModelWithWidths(m_issues, {});
-    // The issue's name takes the room; severity and count keep their width.
+    // The issue's name takes the room; severity and count as wide as their words (a list of
+    // at most one row per kind costs nothing to measure).
     QHeaderView *columns = m_issuesList->horizontalHeader();
-    columns->setSectionResizeMode(IssuesModel::SeverityColumn, QHeaderView::Interactive);
-    columns->resizeSection(IssuesModel::SeverityColumn, 80);
+    columns->setSectionResizeMode(IssuesModel::SeverityColumn, QHeaderView::ResizeToContents);
     columns->setSectionResizeMode(IssuesModel::IssueColumn, QHeaderView::Stretch);
-    columns->setSectionResizeMode(IssuesModel::CountColumn, QHeaderView::Interactive);
-    columns->resizeSection(IssuesModel::CountColumn, 60);
+    columns->setSectionResizeMode(IssuesModel::CountColumn, QHeaderView::ResizeToContents);
 
     m_pages = new DetailRowsModel({QStringLiteral("URL"), QStringLiteral("Detail")}, this);
     m_pagesList = new ReportList(this);
@@ -32,8 +31,8 @@ IssuesView::IssuesView(QWidget *parent) : QSplitter(Qt::Horizontal, parent)
 
     addWidget(m_issuesList);
     addWidget(m_pagesList);
-    setStretchFactor(0, 1);
-    setStretchFactor(1, 1);
+    setStretchFactor(0, 3);
+    setStretchFactor(1, 2);
     setChildrenCollapsible(false);
 
     connect(m_issuesList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -57,6 +56,16 @@ void IssuesView::setRows(IssueRows rows)
     // Selected again without taking the focus; the selection shows its pages anew.
     m_issuesList->selectionModel()->select(
         m_issues->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QSize IssuesView::sizeHint() const
+{
+    constexpr int kShownRows = 12;
+    const QSize hint = QSplitter::sizeHint();
+    const int rows = m_issuesList->horizontalHeader()->sizeHint().height() +
+                     kShownRows * m_issuesList->verticalHeader()->defaultSectionSize() +
+                     2 * m_issuesList->frameWidth();
+    return {hint.width(), std::max(hint.height(), rows)};
 }
 
 bool IssuesView::busy() const

@@ -34,6 +34,8 @@ class IssuesView : public QSplitter
     // shows none. Runs on a pool thread.
     void setPageLookup(PageLookup lookup) { m_lookup = std::move(lookup); }
     void setRows(IssueRows rows);
+    // Tall enough for a dozen kinds without scrolling.
+    QSize sizeHint() const override;
 
     ReportList *issuesList() const { return m_issuesList; }
     ReportList *pagesList() const { return m_pagesList; }

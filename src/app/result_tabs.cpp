@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pw
 {
@@ -120,9 +121,18 @@ QWidget *ResultTabs::buildAuditTab(Desktop &desktop)
     auto *layout = new QVBoxLayout(page);
     auto *summary = new ReportList(page);
     summary->setObjectName(QStringLiteral("summaryList"));
-    summary->setModelWithWidths(m_summary, {160});
+    // The values are counts: a narrow value column leaves the overview beside it room.
+    constexpr int kValueWidth = 80;
+    summary->setModelWithWidths(m_summary, {kValueWidth});
     summary->horizontalHeader()->hide();
     summary->setFixedHeight(188);
+    int keyWidth = 0;
+    for (int row = 0; row < m_summary->rowCount(); ++row)
+        keyWidth = std::max(keyWidth, summary->fontMetrics().horizontalAdvance(
+                                          m_summary->index(row, 0).data().toString()));
+    // The keys stay readable however narrow the window: icon, padding and frame besides.
+    summary->setMinimumWidth(keyWidth + kValueWidth + summary->iconSize().width() + 24 +
+                             2 * summary->frameWidth());
     m_lists[size_t(ResultTab::Audit)] = summary;
 
     m_auditPane = new AuditPane(desktop, page);

@@ -5,6 +5,7 @@
 // PAGEWARDEN_LANGUAGE=German.lang.txt shows the window in that language; the crawl admits up
 // to PAGEWARDEN_PAGE_LIMIT pages (500 unless set).
 // Run it under a virtual display (xvfb-run) to get the real fonts and style.
+#include "issues_view.h"
 #include "report_list.h"
 #include "result_tabs.h"
 #include "tool_window.h"
@@ -43,8 +44,11 @@ int main(int argc, char **argv)
     }
     pw::ResultTabs *tabs = window.tabs();
     tabs->setCurrentIndex(tab);
-    if (tab > 0 && tabs->list(pw::ResultTab(tab))->model()->rowCount() > 1)
-        tabs->list(pw::ResultTab(tab))->selectRow(1);
+    // The second row selected, so that the pane beside the list shows what is behind it.
+    pw::ReportList *list =
+        tab > 0 ? tabs->list(pw::ResultTab(tab)) : tabs->issuesView()->issuesList();
+    if (list->model()->rowCount() > 1)
+        list->selectRow(1);
     tool.waitUntilSettled(2000);
     if (!window.grab().save(args.at(1))) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
