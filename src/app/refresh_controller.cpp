@@ -2,9 +2,12 @@
 
 #include "audit_pane.h"
 #include "desktop.h"
+#include "issues_view.h"
 #include "lookup/detail_lookup.h"
+#include "lookup/issue_pages.h"
 #include "result_tabs.h"
 #include "session/crawl_session.h"
+#include "ui_text.h"
 #include "version.h"
 
 #include <QAction>
@@ -21,6 +24,13 @@ RefreshController::RefreshController(CrawlSession &session, ResultTabs *tabs,
     m_timer.setSingleShot(true);
     m_timer.setInterval(kIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { refresh(); });
+    m_issues = m_tabs->issuesView();
+    m_issues->setPageLookup(
+        [&store = m_session.store()](const IssueRow &row) { return LookUpIssuePages(store, row); });
+    connect(m_issues, &IssuesView::lookupFailed, this, [this](const QString &error) {
+        m_desktop.message(m_window, MessageIcon::Error, T("Error"),
+                          QStringLiteral("Exception raised with message: ") + error);
+    });
 }
 
 RefreshController::~RefreshController()
@@ -73,6 +83,7 @@ void RefreshController::workerDone(RefreshOutcome outcome)
     m_tabs->showSnapshot(std::move(outcome.results));
     m_lastAuditEmpty = outcome.audit.empty();
     m_tabs->auditPane()->setLines(std::move(outcome.audit));
+    m_issues->setRows(std::move(outcome.issues));
     std::vector<std::function<void()>> done = std::exchange(m_running, {});
 
     if (m_again) {
@@ -106,6 +117,8 @@ void RefreshController::shutDown()
     m_running.clear();
     m_waiting.clear();
     m_worker.cancelAndWait();
+    if (m_issues)
+        m_issues->shutDown();
 }
 
 } // namespace pw

@@ -4,6 +4,7 @@
 #include "threads/background_job.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -16,12 +17,14 @@ namespace pw
 
 class Desktop;
 class CrawlSession;
+class IssuesView;
 class ResultTabs;
 
 // The refresh of the result views. The grouped queries and the audit scan whole tables, which
 // takes longer than a frame on a large project, so each refresh runs on a worker thread and
 // the views take its outcome on the GUI thread. While a crawl runs the five-second timer
-// re-arms itself after each refresh as long as "Display Unfinished Results" is checked.
+// re-arms itself after each refresh as long as "Display Unfinished Results" is checked. The
+// issues overview takes each refresh's rows and looks its pages up in the session's store.
 class RefreshController : public QObject
 {
     Q_OBJECT
@@ -44,7 +47,8 @@ class RefreshController : public QObject
     void stopTimer();
     bool timerActive() const { return m_timer.isActive(); }
     bool isBusy() const { return m_worker.pending(); }
-    // Waits for a running refresh and drops what is still queued (closing the window).
+    // Waits for a running refresh and page look-up, and drops what is still queued (closing the
+    // window).
     void shutDown();
 
     bool lastAuditEmpty() const { return m_lastAuditEmpty; }
@@ -58,6 +62,7 @@ class RefreshController : public QObject
 
     CrawlSession &m_session;
     ResultTabs *m_tabs;
+    QPointer<IssuesView> m_issues; // gone before this when the window is destroyed
     QAction *m_displayUnfinished;
     Desktop &m_desktop;
     QWidget *m_window;

@@ -2,6 +2,7 @@
 
 #include "audit_pane.h"
 #include "detail_panes.h"
+#include "issues_view.h"
 #include "models/categories_model.h"
 #include "models/grouped_list_model.h"
 #include "models/internal_urls_model.h"
@@ -17,6 +18,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pw
 {
@@ -119,9 +121,18 @@ QWidget *ResultTabs::buildAuditTab(Desktop &desktop)
     auto *layout = new QVBoxLayout(page);
     auto *summary = new ReportList(page);
     summary->setObjectName(QStringLiteral("summaryList"));
-    summary->setModelWithWidths(m_summary, {160});
+    // The values are counts: a narrow value column leaves the overview beside it room.
+    constexpr int kValueWidth = 80;
+    summary->setModelWithWidths(m_summary, {kValueWidth});
     summary->horizontalHeader()->hide();
     summary->setFixedHeight(188);
+    int keyWidth = 0;
+    for (int row = 0; row < m_summary->rowCount(); ++row)
+        keyWidth = std::max(keyWidth, summary->fontMetrics().horizontalAdvance(
+                                          m_summary->index(row, 0).data().toString()));
+    // The keys stay readable however narrow the window: icon, padding and frame besides.
+    summary->setMinimumWidth(keyWidth + kValueWidth + summary->iconSize().width() + 24 +
+                             2 * summary->frameWidth());
     m_lists[size_t(ResultTab::Audit)] = summary;
 
     m_auditPane = new AuditPane(desktop, page);
@@ -135,8 +146,22 @@ QWidget *ResultTabs::buildAuditTab(Desktop &desktop)
     buttons->addWidget(m_auditMessages);
     buttons->addStretch(1);
 
-    layout->addWidget(summary);
-    layout->addWidget(m_auditPane, 1);
+    // The summary and the issues overview side by side above the messages; the splitter lets
+    // the overview grow when a site has many kinds of issues.
+    m_issuesView = new IssuesView(page);
+    m_issuesView->setObjectName(QStringLiteral("issuesOverview"));
+    auto *overview = new QWidget(page);
+    auto *overviewRow = new QHBoxLayout(overview);
+    overviewRow->setContentsMargins(0, 0, 0, 0);
+    overviewRow->addWidget(summary, 2, Qt::AlignTop);
+    overviewRow->addWidget(m_issuesView, 5);
+    auto *split = new QSplitter(Qt::Vertical, page);
+    split->addWidget(overview);
+    split->addWidget(m_auditPane);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+
+    layout->addWidget(split, 1);
     layout->addLayout(buttons);
     return page;
 }

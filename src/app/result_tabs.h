@@ -23,6 +23,7 @@ class Desktop;
 class EntryPane;
 class GroupedListModel;
 class InternalUrlsModel;
+class IssuesView;
 class LinksModel;
 class PagePane;
 class ReportList;
@@ -61,6 +62,7 @@ class ResultTabs : public QTabWidget
     // The model of a grouped tab (Titles, Descriptions, Anchors, H1 to H4), else null.
     GroupedListModel *groupedModel(ResultTab tab) const;
     AuditPane *auditPane() const { return m_auditPane; }
+    IssuesView *issuesView() const { return m_issuesView; }
     // The main list of a tab; the summary list for the audit tab.
     ReportList *list(ResultTab tab) const { return m_lists[size_t(tab)]; }
     ResultTab currentTab() const { return ResultTab(currentIndex()); }
@@ -110,6 +112,7 @@ class ResultTabs : public QTabWidget
     std::map<ExportKind, QAbstractButton *> m_exportButtons;
     std::map<ExportKind, QAction *> m_withUrlsItems;
     AuditPane *m_auditPane = nullptr;
+    IssuesView *m_issuesView = nullptr;
     PagePane *m_pagePane = nullptr;
     std::array<EntryPane *, kResultTabCount> m_entryPanes{};
     EntryPane *m_linksPane = nullptr;

@@ -35,6 +35,7 @@ enum class Field {
     Quiet,
     CheckStatus,
     AuditFile,
+    Issues,
     Exports,
     ReportFile,
     WordsFile,
@@ -75,6 +76,11 @@ const OptionSpec kOptions[] = {
     {"--audit", "", "FILE", false, kBoth, Field::AuditFile,
      "write the audit messages, one per line (UTF-8, CR LF), as the audit pane's\n"
      "\"Copy All\" copies them; \"-\" writes them to stdout."},
+    {"--issues", "", "", false, kBoth, Field::Issues,
+     "print the audit's issues overview to stdout, after the audit: a header line,\n"
+     "then one line per kind of message with its severity (error, warning or\n"
+     "notice), how many messages it has and its name; errors first, then\n"
+     "warnings, then notices, each the most frequent first."},
     {"--export", "", "KIND=FILE", true, kBoth, Field::Exports,
      "write one export, exactly as the desktop program writes a file of that\n"
      "name: the extension chooses the form (.csv, .txt; .xml or .html for the\n"
@@ -132,10 +138,10 @@ the crawl completes and everything collected so far is stored. A second signal e
 at once. The settings file and the URL history are never written.
 
 After the crawl the results are refreshed once, as on completion in the desktop program, and
-the outputs asked for are written in this order: the status check, the audit, the exports, the
-report. A signal during the status check stops it between two targets. The status check
-probes up to Threads targets at once, started no faster than MaxUrlsPerSecond, and reports
-them in list order.
+the outputs asked for are written in this order: the status check, the audit, the issues
+overview, the exports, the report. A signal during the status check stops it between two
+targets. The status check probes up to Threads targets at once, started no faster than
+MaxUrlsPerSecond, and reports them in list order.
 
 Exit status: 0 the crawl completed (also after a stop) and every output was written; 1 it
 could not start, ended by an error, or an output failed (the message goes to stderr); 2 usage
@@ -316,6 +322,9 @@ bool apply(const OptionSpec &option, const QString &value, CommandArgs *args, QS
         return true;
     case Field::AuditFile:
         return takeFileName(option, value, &args->outputs.auditFile, error);
+    case Field::Issues:
+        args->outputs.issues = true;
+        return true;
     case Field::Exports:
         return parseExport(value, &args->outputs.exports, error);
     case Field::ReportFile:

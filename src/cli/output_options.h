@@ -19,12 +19,14 @@ struct ExportTarget {
 struct OutputOptions {
     bool checkStatus = false; // crawl only
     QString auditFile;        // "-" is stdout
+    bool issues = false;      // the issues overview on stdout
     std::vector<ExportTarget> exports;
     QString reportFile;
 
     bool any() const
     {
-        return checkStatus || !auditFile.isEmpty() || !exports.empty() || !reportFile.isEmpty();
+        return checkStatus || !auditFile.isEmpty() || issues || !exports.empty() ||
+               !reportFile.isEmpty();
     }
 };
 

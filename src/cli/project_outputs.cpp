@@ -3,6 +3,7 @@
 #include "audit/audit_rules.h"
 #include "crawl_progress.h"
 #include "export/export_file.h"
+#include "issues_table.h"
 #include "pdf_report.h"
 #include "report_content.h"
 #include "report_settings.h"
@@ -128,6 +129,10 @@ bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, 
         project.session.auditLines(project.crawlCompleted, TranslateText(NoIssuesText()));
     if (!options.auditFile.isEmpty())
         ok = writeAudit(options.auditFile, auditLines, out, err) && ok;
+    if (options.issues) {
+        out << IssuesTable(outcome.issues);
+        out.flush();
+    }
     if (!options.exports.empty())
         ok = writeExports(options.exports, project, err) && ok;
     if (!options.reportFile.isEmpty())

@@ -31,9 +31,9 @@ struct ProjectContext {
 };
 
 // One refresh of the results, then what the options ask for, in this order: the status check,
-// the audit, the exports, the report. Store errors and files that were not written are said on
-// err; each step still runs. Returns false when anything went wrong. *summary, when given,
-// receives the summary values of the refresh.
+// the audit, the issues overview, the exports, the report. Store errors and files that were not
+// written are said on err; each step still runs. Returns false when anything went wrong.
+// *summary, when given, receives the summary values of the refresh.
 bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, QTextStream &out,
                          QTextStream &err, SummaryValues *summary = nullptr);
 

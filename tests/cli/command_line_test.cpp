@@ -35,6 +35,8 @@ QString Describe(const CommandArgs &args)
         parts << "check-status";
     if (!args.outputs.auditFile.isEmpty())
         parts << "audit=" + args.outputs.auditFile;
+    if (args.outputs.issues)
+        parts << "issues";
     for (const ExportTarget &target : args.outputs.exports)
         parts << "export " + target.kindText + " [" + target.request.link + "] to " +
                      target.fileName;
@@ -64,9 +66,9 @@ TEST(CommandLine, ValidLinesOfBothCommands)
         // The word after an option is its value, even when it looks like an option.
         {Command::Crawl, {"a", "--db", "--quiet"}, "operand=a | db=--quiet"},
         {Command::Crawl,
-         {"a", "--check-status", "--audit", "-", "--export", "links=l.csv",
+         {"a", "--check-status", "--audit", "-", "--issues", "--export", "links=l.csv",
           "--export=backlinks:http://a/?q=1=b.csv", "--report", "r.pdf"},
-         "operand=a | check-status | audit=- | export links [] to l.csv | "
+         "operand=a | check-status | audit=- | issues | export links [] to l.csv | "
          "export backlinks:http://a/?q=1 [http://a/?q=1] to b.csv | report=r.pdf"},
         // After "--" every word is an operand; "-" alone always is one.
         {Command::Crawl, {"--", "-dash"}, "operand=-dash"},
@@ -78,10 +80,11 @@ TEST(CommandLine, ValidLinesOfBothCommands)
         {Command::Crawl, {"-h", "--set", "PageLimit=1"}, "operand= | set PageLimit=1 | help"},
         {Command::Open, {"p.db"}, "operand=p.db"},
         {Command::Open,
-         {"--settings=s.ini", "--set", "reportheader=Q", "p.db", "--set", "ReportFooter=",
-          "--audit=-", "--export", "titles=t.csv", "--export", "h1=h.txt", "--report", "r.pdf"},
+         {"--settings=s.ini", "--set", "reportheader=Q", "p.db", "--set",
+          "ReportFooter=", "--audit=-", "--issues", "--export", "titles=t.csv", "--export",
+          "h1=h.txt", "--report", "r.pdf"},
          "operand=p.db | settings=s.ini | set ReportHeader=Q | set ReportFooter= | audit=- | "
-         "export titles [] to t.csv | export h1 [] to h.txt | report=r.pdf"},
+         "issues | export titles [] to t.csv | export h1 [] to h.txt | report=r.pdf"},
         {Command::Open, {"-h"}, "operand= | help"},
     };
     for (const Case &c : cases) {
@@ -156,10 +159,11 @@ TEST(CommandLine, ProgramUsageListsEveryCommandWrapped)
     const QString usage =
         "usage: pagewarden-cli crawl START [--settings FILE] [--set KEY=VALUE]... [--db FILE] "
         "[--quiet]\n"
-        "         [--check-status] [--audit FILE] [--export KIND=FILE]... [--report FILE]\n"
+        "         [--check-status] [--audit FILE] [--issues] [--export KIND=FILE]... "
+        "[--report FILE]\n"
         "       pagewarden-cli open PROJECT.db [--settings FILE] [--set KEY=VALUE]... "
         "[--audit FILE]\n"
-        "         [--export KIND=FILE]... [--report FILE]\n"
+        "         [--issues] [--export KIND=FILE]... [--report FILE]\n"
         "       pagewarden-cli analyze URL [--settings FILE] [--set KEY=VALUE]... "
         "[--export-words FILE]\n"
         "         [--export-images FILE] [--export-meta FILE]\n"
@@ -184,13 +188,13 @@ TEST(CommandLine, HelpOfEachCommandDescribesItsOwnOptionsAndEveryKey)
     const Case cases[] = {
         {"crawl",
          {"\n  START  ", "\n  --settings FILE  ", "\n  --set KEY=VALUE  ", "\n  --db FILE  ",
-          "\n  -q, --quiet  ", "\n  --check-status  ", "\n  --audit FILE  ",
+          "\n  -q, --quiet  ", "\n  --check-status  ", "\n  --audit FILE  ", "\n  --issues  ",
           "\n  --export KIND=FILE\n", "\n  --report FILE  ", "\n  -h, --help  ", "SIGTERM",
           "Exit status: "},
          {"PROJECT"}},
         {"open",
          {"\n  PROJECT.db  ", "\n  --settings FILE  ", "\n  --set KEY=VALUE  ",
-          "\n  --audit FILE  ", "\n  --export KIND=FILE\n", "\n  --report FILE  ",
+          "\n  --audit FILE  ", "\n  --issues  ", "\n  --export KIND=FILE\n", "\n  --report FILE  ",
           "\n  -h, --help  ", "Exit status: "},
          {"  --db FILE", "--quiet", "--check-status", "START"}},
         {"analyze",

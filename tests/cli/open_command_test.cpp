@@ -143,6 +143,24 @@ TEST_F(OpenCommandTest, AuditToStdoutReplacesTheSummary)
     EXPECT_EQ(result.out, QString::fromUtf8(crlfFile(smallSiteAudit, false)));
 }
 
+TEST_F(OpenCommandTest, IssuesCountTheAuditByKindAfterIt)
+{
+    const QString table = "severity  count  issue\n"
+                          "warning       1  Duplicate content\n"
+                          "warning       1  Description is empty\n"
+                          "warning       1  Multiple H1 tags exist\n"
+                          "notice        1  Very few words\n";
+    const CliResult withAudit = open({"--audit=-", "--issues"});
+    EXPECT_EQ(withAudit.status, 0) << withAudit.err.toStdString();
+    EXPECT_EQ(withAudit.out, QString::fromUtf8(crlfFile(smallSiteAudit, false)) + table);
+
+    // Alone it comes before the summary values, which stay as they were.
+    const CliResult alone = open({"--issues"});
+    EXPECT_EQ(alone.status, 0) << alone.err.toStdString();
+    EXPECT_EQ(alone.out, table + "Internal URLs: 3\nLinks: 3\nTitles: 3\nDescriptions: 3\n"
+                                 "H1 Tags: 3\nH2 Tags: 0\nH3 Tags: 0\nH4 Tags: 0\n");
+}
+
 TEST_F(OpenCommandTest, ALoadedProjectWithoutFindingsHasAnEmptyAudit)
 {
     writeProject([](ProjectStore &store) {

@@ -1,5 +1,5 @@
-// The outputs of "pagewarden-cli crawl": the status check, the audit and the exports written
-// after a crawl of a local site.
+// The outputs of "pagewarden-cli crawl": the status check, the audit, the issues and the exports
+// written after a crawl of a local site.
 #include "../core/qstring_printer.h"
 #include "cli.h"
 #include "export/export_file.h"
@@ -111,6 +111,28 @@ TEST_F(CrawlOutputsTest, ACrawlWithoutFindingsSaysSoAndTheAuditCanGoToStdout)
     EXPECT_EQ(result.out, "No issues have been found.\r\n");
     // The summary line moves to stderr, so stdout holds the audit alone.
     EXPECT_TRUE(result.err.contains("pages: 1 of 1 admitted")) << result.err.toStdString();
+}
+
+TEST_F(CrawlOutputsTest, IssuesFollowTheSummaryLineErrorsFirstThenTheMostFrequent)
+{
+    test::LocalHttpServer site;
+    site.get("/", test::Respond(200, page("Home", "<a href=\"/gone\">Gone</a>"
+                                                  "<a href=\"/bare\">Bare</a>")));
+    site.get("/gone", test::Respond(404, "missing"));
+    site.get("/bare", test::Respond(200, "<html><body><p>Nothing to see</p></body></html>"));
+    site.start();
+
+    const CliResult result = crawl(site.url("/"), {"--issues"});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.startsWith("pages: 3 of 3 admitted")) << result.out.toStdString();
+    EXPECT_TRUE(result.out.endsWith(" s, completed\n"
+                                    "severity  count  issue\n"
+                                    "error         1  Bad status code\n"
+                                    "error         1  Title is empty\n"
+                                    "warning       1  Description is empty\n"
+                                    "warning       1  H1 tag is empty\n"
+                                    "notice        2  Very few words\n"))
+        << result.out.toStdString();
 }
 
 TEST_F(CrawlOutputsTest, OutputOptionsAreCheckedBeforeTheCrawl)

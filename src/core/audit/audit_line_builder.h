@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audit/audit_kinds.h"
 #include "audit/audit_message.h"
 
 namespace pw
@@ -9,6 +10,9 @@ namespace pw
 class AuditLineBuilder
 {
   public:
+    // A message of that kind: it starts with the kind's head, in black.
+    explicit AuditLineBuilder(AuditKind kind) { black(AuditHead(kind)); }
+
     AuditLineBuilder &black(const QString &text) { return run(text, AuditColor::Black); }
     AuditLineBuilder &red(const QString &text) { return run(text, AuditColor::Red); }
     AuditLineBuilder &navy(const QString &text) { return run(text, AuditColor::Navy); }

@@ -10,7 +10,7 @@ namespace pw
 namespace
 {
 
-void auditList(const GroupedList &rows, const QString &head, bool testCaption, AuditLines &out)
+void auditList(const GroupedList &rows, AuditKind kind, bool testCaption, AuditLines &out)
 {
     const QString notChecked = NotCheckedYetText();
     for (const GroupedEntry &row : rows) {
@@ -18,7 +18,7 @@ void auditList(const GroupedList &rows, const QString &head, bool testCaption, A
             continue;
         if (testCaption && (row.caption.isEmpty() || row.caption == notChecked))
             continue;
-        AuditLineBuilder().black(head).red(u'(' + row.caption + u')').endLine(out);
+        AuditLineBuilder(kind).red(u'(' + row.caption + u')').endLine(out);
     }
 }
 
@@ -27,9 +27,9 @@ void auditList(const GroupedList &rows, const QString &head, bool testCaption, A
 void AuditUniqueness(const GroupedList &titles, const GroupedList &descriptions,
                      const GroupedList &h1Tags, AuditLines &out)
 {
-    auditList(titles, QStringLiteral("Title is not unique "), true, out);
-    auditList(descriptions, QStringLiteral("Description is not unique "), true, out);
-    auditList(h1Tags, QStringLiteral("H1 tag is not unique "), false, out);
+    auditList(titles, AuditKind::TitleNotUnique, true, out);
+    auditList(descriptions, AuditKind::DescriptionNotUnique, true, out);
+    auditList(h1Tags, AuditKind::H1NotUnique, false, out);
 }
 
 } // namespace pw

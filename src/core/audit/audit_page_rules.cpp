@@ -26,8 +26,7 @@ void AuditDuplicateContent(const std::vector<TInternalUrl> &pages, AuditLines &o
             repeated.push_back(hash);
     }
     for (const QString &hash : repeated) {
-        AuditLineBuilder line;
-        line.black(QStringLiteral("Duplicate content"));
+        AuditLineBuilder line(AuditKind::DuplicateContent);
         for (size_t row : rowsOfHash.value(hash))
             line.url(pages[row].FPage);
         line.endLine(out);
@@ -36,26 +35,24 @@ void AuditDuplicateContent(const std::vector<TInternalUrl> &pages, AuditLines &o
 
 void AuditPageRecord(const TInternalUrl &page, AuditLines &out)
 {
-    const auto fire = [&](const QString &head, const QString &value) {
-        AuditLineBuilder().black(head).red(value).url(page.FPage).endLine(out);
+    const auto fire = [&](AuditKind kind, const QString &value) {
+        AuditLineBuilder(kind).red(value).url(page.FPage).endLine(out);
     };
     if (!page.FTime.isEmpty() && AuditDecimal(page.FTime) > 2.0)
-        fire(QStringLiteral("Loading time is very long "),
-             u'(' + page.FTime + QLatin1String(" sec)"));
+        fire(AuditKind::LoadingTimeLong, u'(' + page.FTime + QLatin1String(" sec)"));
     if (AuditInteger(page.FLength) > 80)
-        fire(QStringLiteral("URL is very long "), u'(' + page.FLength + QLatin1String(" chars)"));
+        fire(AuditKind::UrlLong, u'(' + page.FLength + QLatin1String(" chars)"));
     const qint64 status = AuditInteger(page.FResponse);
     if (status == -1)
-        fire(QStringLiteral("Connection error"), {});
+        fire(AuditKind::ConnectionError, {});
     if (status >= 400)
-        fire(QStringLiteral("Bad status code "), u'(' + page.FResponse + u')');
+        fire(AuditKind::BadStatusCode, u'(' + page.FResponse + u')');
     if (status == 299)
-        fire(QStringLiteral("Content is very large "), QStringLiteral("(>10 MB)"));
+        fire(AuditKind::ContentLarge, QStringLiteral("(>10 MB)"));
     if (page.FWords != -1 && page.FResponse == QLatin1String("200") && page.FWords < 300)
-        fire(QStringLiteral("Very few words "), u'(' + QString::number(page.FWords) + u')');
+        fire(AuditKind::FewWords, u'(' + QString::number(page.FWords) + u')');
     if (page.FDeep > 2)
-        fire(QStringLiteral("Crawl depth is very high "),
-             u'(' + QString::number(page.FDeep) + u')');
+        fire(AuditKind::DepthHigh, u'(' + QString::number(page.FDeep) + u')');
 }
 
 } // namespace pw

@@ -39,37 +39,36 @@ void AuditStoreRecord(const AuditStoreRow &row, AuditLines &out)
         return; // not fetched yet
     const qint64 status = AuditInteger(row.statusCode);
     const bool success = status >= 200 && status < 300;
-    const auto fire = [&](const QString &head, const QString &value, const QString &text) {
-        AuditLineBuilder().black(head).red(value).navy(text).url(row.url).endLine(out);
+    const auto fire = [&](AuditKind kind, const QString &value, const QString &text) {
+        AuditLineBuilder(kind).red(value).navy(text).url(row.url).endLine(out);
     };
     const QString emptyValue = QStringLiteral("(0 chars)");
 
     if (row.title.size() > 60)
-        fire(QStringLiteral("Title is very long "), charsValue(row.title.size()),
-             quoted(row.title));
+        fire(AuditKind::TitleLong, charsValue(row.title.size()), quoted(row.title));
     if (row.title.isEmpty() && success)
-        fire(QStringLiteral("Title is empty "), emptyValue, {});
+        fire(AuditKind::TitleEmpty, emptyValue, {});
     if (row.description.size() > 160)
-        fire(QStringLiteral("Description is very long "), charsValue(row.description.size()),
+        fire(AuditKind::DescriptionLong, charsValue(row.description.size()),
              quoted(row.description));
     if (row.description.isEmpty() && success)
-        fire(QStringLiteral("Description is empty "), emptyValue, {});
+        fire(AuditKind::DescriptionEmpty, emptyValue, {});
     if (row.description.size() > 0 && row.description.size() < 50)
-        fire(QStringLiteral("Description is very short "), charsValue(row.description.size()),
+        fire(AuditKind::DescriptionShort, charsValue(row.description.size()),
              quoted(row.description));
     if (!row.h1Tag.isEmpty()) {
         const QStringList lines = splitLines(row.h1Tag);
         qsizetype nonEmpty = 0;
         for (const QString &line : lines) {
             if (line.size() > 60)
-                fire(QStringLiteral("H1 tag is very long "), charsValue(line.size()), quoted(line));
+                fire(AuditKind::H1Long, charsValue(line.size()), quoted(line));
             if (!line.isEmpty())
                 ++nonEmpty;
         }
         if (nonEmpty > 1)
-            fire(QStringLiteral("Multiple H1 tags exist "), quoted(QString::number(nonEmpty)), {});
+            fire(AuditKind::MultipleH1, quoted(QString::number(nonEmpty)), {});
     } else if (success) {
-        fire(QStringLiteral("H1 tag is empty "), emptyValue, {});
+        fire(AuditKind::H1Empty, emptyValue, {});
     }
 }
 

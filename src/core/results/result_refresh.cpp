@@ -59,6 +59,7 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records)
     audit.storeRows = AuditRowsFromStore(store);
     AuditResult audited = ProblemleriGoster(audit);
     outcome.audit = std::move(audited.lines);
+    outcome.issues = IssueOverview(outcome.audit);
     results.errors << audited.errors;
     return outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audit/audit_message.h"
+#include "audit/issue_overview.h"
 #include "model/records.h"
 #include "model/result_snapshot.h"
 
@@ -16,17 +17,19 @@ struct ResultRecords {
     const CategoryList &categories;
 };
 
-// What one refresh produces: the lists and summary values, and the audit's message lines.
+// What one refresh produces: the lists and summary values, the audit's message lines and their
+// overview by kind.
 // results.errors holds the "Exception raised with message: " texts of every failed query, the
 // audit's included, in the order they happened.
 struct RefreshOutcome {
     ResultSnapshot results;
     AuditLines audit;
+    IssueRows issues;
 };
 
 // One refresh of the result views, in order: FoundLinks rebuilt from the grouped LINKS query
 // (every status emptied), H1 to H4, Titles, Descriptions, Anchors, the eight summary values,
-// then the audit. A failed query leaves its list empty and the refresh goes on.
+// then the audit and its overview. A failed query leaves its list empty and the refresh goes on.
 //
 // Safe to run on any thread: it touches no widget, reads the page and category lists through
 // their locks and the store under its lock.

@@ -108,6 +108,11 @@ const QStringList &translatableTexts()
         u"Category"_s,
         u"Link URL"_s,
         u"Count"_s,
+        // The issues overview of the audit tab
+        u"Severity"_s,
+        u"Issue"_s,
+        u"Notice"_s,
+        u"Detail"_s,
         u"Title:"_s,
         u"META Description:"_s,
         u"H1 Tags:"_s,

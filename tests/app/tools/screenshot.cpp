@@ -7,6 +7,7 @@
 // window of the selected row instead (tab 1: its Links window, tab 5: its Source URL List).
 // Run it under a virtual display (xvfb-run) to get the real fonts and style.
 #include "detail_control.h"
+#include "issues_view.h"
 #include "link_rows_window.h"
 #include "report_list.h"
 #include "result_tabs.h"
@@ -46,8 +47,11 @@ int main(int argc, char **argv)
     }
     pw::ResultTabs *tabs = window.tabs();
     tabs->setCurrentIndex(tab);
-    if (tab > 0 && tabs->list(pw::ResultTab(tab))->model()->rowCount() > 1)
-        tabs->list(pw::ResultTab(tab))->selectRow(1);
+    // The second row selected, so that the pane beside the list shows what is behind it.
+    pw::ReportList *list =
+        tab > 0 ? tabs->list(pw::ResultTab(tab)) : tabs->issuesView()->issuesList();
+    if (list->model()->rowCount() > 1)
+        list->selectRow(1);
     tool.waitUntilSettled(2000);
     QWidget *shot = &window;
     if (qEnvironmentVariableIsSet("PAGEWARDEN_INFO_WINDOW")) {
