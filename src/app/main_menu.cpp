@@ -46,8 +46,10 @@ QAction *laterItem(QMenu *menu, const QString &caption)
 void buildFileMenu(QMenuBar *bar, MainMenu &m)
 {
     QMenu *file = bar->addMenu(T("File"));
+    m.fileMenu = file;
     m.newProject = file->addAction(T("New Project"));
     m.loadProject = file->addAction(T("Load Project..."));
+    m.recentProjects = file->addMenu(T("Recent Projects"));
     m.saveProjectAs = file->addAction(T("Save Project As..."));
     file->addSeparator();
     QMenu *exports = file->addMenu(T("Export To File"));

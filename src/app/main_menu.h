@@ -15,6 +15,8 @@ struct MainMenu {
     // File
     QAction *newProject = nullptr;
     QAction *loadProject = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *recentProjects = nullptr; // filled each time the File menu opens
     QAction *saveProjectAs = nullptr;
     QAction *exportSitemap = nullptr;
     QAction *exportInternalUrls = nullptr;

@@ -8,6 +8,7 @@
 #include "export/export_file.h"
 #include "export_control.h"
 #include "find_control.h"
+#include "history/recent_projects.h"
 #include "history/url_history.h"
 #include "list_menus.h"
 #include "models/categories_model.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -194,6 +196,8 @@ void TAppForm::connectCommands()
     connect(menu.newProject, &QAction::triggered, this,
             [this] { m_desktop->startInstance(m_env.programPath, {}); });
     connect(menu.loadProject, &QAction::triggered, this, &TAppForm::chooseProjectToLoad);
+    connect(menu.fileMenu, &QMenu::aboutToShow, this, &TAppForm::fillRecentProjects);
+    fillRecentProjects();
     connect(menu.saveProjectAs, &QAction::triggered, this, &TAppForm::saveProjectAs);
     connect(menu.exit, &QAction::triggered, this, &QWidget::close);
     connect(menu.resetToDefaults, &QAction::triggered, this, &TAppForm::resetToDefaults);
@@ -296,6 +300,7 @@ void TAppForm::loadProject(const QString &path)
         m_desktop->message(this, MessageIcon::Error, productName(), error);
         return;
     }
+    AddRecentProject(m_env.settingsFolder, path);
     updateCaption();
     if (!readError.isEmpty())
         m_desktop->message(this, MessageIcon::Information, productName(),
@@ -339,6 +344,7 @@ bool TAppForm::saveProjectAs()
         m_desktop->message(this, MessageIcon::Error, T("Error"), error);
         return false;
     }
+    AddRecentProject(m_env.settingsFolder, target);
     updateCaption();
     return true;
 }
@@ -356,6 +362,17 @@ bool TAppForm::maySetResultsAside()
         break;
     }
     return false;
+}
+
+void TAppForm::fillRecentProjects()
+{
+    QMenu *recent = m_parts.menu.recentProjects;
+    recent->clear();
+    const QStringList files = RecentProjects(m_env.settingsFolder);
+    for (const QString &file : files)
+        connect(recent->addAction(file), &QAction::triggered, this,
+                [this, file] { m_desktop->startInstance(m_env.programPath, {file}); });
+    recent->setEnabled(!files.isEmpty());
 }
 
 void TAppForm::updateCaption()

@@ -71,6 +71,10 @@ class TAppForm : public QMainWindow
     // AnalyzeURL: a new analyzer window for the URL, or none (nullptr) for an empty text.
     TAnalyzeForm *analyzeUrl(const QString &url);
 
+    // The Recent Projects submenu from the shared list, each item a further instance; filled
+    // again each time the File menu opens.
+    void fillRecentProjects();
+
   protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -91,6 +95,7 @@ class TAppForm : public QMainWindow
     // caller may go on (saved or discarded), false to keep them (cancelled, or the save failed).
     bool maySetResultsAside();
     void updateCaption();
+
     void resetToDefaults();
     void chooseProjectToLoad();
     void pressExportButton(int kind);

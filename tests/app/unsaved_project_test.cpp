@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -103,6 +104,16 @@ TEST_F(UnsavedProject, ANewCrawlAsksAndASavedProjectDoesNot)
     f.log->fileAnswers = {path("second.db")};
     w.menu().saveProjectAs->trigger();
     EXPECT_EQ(w.windowTitle(), "Brenlow - Pagewarden - " + path("second.db"));
+
+    // Both saved files are offered under Recent Projects, newest first; one opens in a
+    // further instance.
+    w.fillRecentProjects();
+    const QList<QAction *> recent = w.menu().recentProjects->actions();
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(recent[0]->text(), path("second.db"));
+    EXPECT_EQ(recent[1]->text(), path("first.db"));
+    recent[1]->trigger();
+    EXPECT_EQ(f.log->instances.back(), QStringList{path("first.db")});
     f.log->saveAnswer = SaveChoice::Discard;
     crawlAgain(w);
     EXPECT_EQ(f.log->saveQuestions.size(), 2);

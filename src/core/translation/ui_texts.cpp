@@ -128,6 +128,7 @@ const QStringList &translatableTexts()
         u"Completed"_s,
         u"Stopped"_s,
         u"Untitled"_s,
+        u"Recent Projects"_s,
         u"Save the project first?"_s,
         u"The start page could not be fetched: %s"_s,
         u"Checking Status Codes..."_s,
