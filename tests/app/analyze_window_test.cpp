@@ -10,6 +10,7 @@
 #include "result_tabs.h"
 #include "run_control.h"
 #include "status_panels.h"
+#include "test_files.h"
 #include "url_row.h"
 #include "window_fixture.h"
 
@@ -37,15 +38,7 @@ namespace
 
 std::string ReadFixture(const char *name)
 {
-    QFile file(QStringLiteral(PW_TEST_DATA_DIR "/") + QLatin1StringView(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll().toStdString();
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return pw::test::FixtureBytes(name).toStdString();
 }
 
 QStringList Items(const QListWidget *list)
@@ -218,13 +211,14 @@ TEST_F(AnalyzeWindowTest, ExportsWriteTheListsThroughTheDesktopsSaveDialog)
     EXPECT_EQ(f.log->fileDialogs[0].filters, "CSV File (*.csv);;Any File (*.*)");
     EXPECT_EQ(f.log->fileDialogs[0].defaultExtension, "csv");
     EXPECT_TRUE(f.log->fileDialogs[0].save);
-    EXPECT_EQ(ReadBytes(images + ".csv"),
+    EXPECT_EQ(pw::test::FileBytes(images + ".csv"),
               ("logo.png" + sep + "Logo" + sep + "Our &quot;logo&quot;\r\ncake.png" + sep + "Cake" +
                sep + "\r\ncup.png" + sep + sep + "\r\n")
                   .toUtf8());
-    EXPECT_EQ(ReadBytes(meta), ("description" + sep + "\"Fresh coffee\r\nand cake\"\r\nog:title" +
-                                sep + "Open Graph title\r\nrobots" + sep + "\r\n")
-                                   .toUtf8());
+    EXPECT_EQ(pw::test::FileBytes(meta),
+              ("description" + sep + "\"Fresh coffee\r\nand cake\"\r\nog:title" + sep +
+               "Open Graph title\r\nrobots" + sep + "\r\n")
+                  .toUtf8());
 
     // Cancelling writes nothing; a file that cannot be written is said.
     form->exportImagesButton()->click();

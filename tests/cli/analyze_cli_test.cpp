@@ -2,6 +2,7 @@
 #include "cli_run.h"
 #include "export/export_file.h"
 #include "local_http_server.h"
+#include "test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,15 +17,7 @@ namespace
 
 std::string ReadFixture(const char *name)
 {
-    QFile file(QStringLiteral(PW_TEST_DATA_DIR "/") + QLatin1StringView(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll().toStdString();
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return pw::test::FixtureBytes(name).toStdString();
 }
 
 class AnalyzeCliTest : public testing::Test
@@ -87,14 +80,15 @@ TEST_F(AnalyzeCliTest, PrintsTheFindingsAndWritesTheThreeFiles)
     EXPECT_EQ(r.out.count('\n'), expectedStart.count('\n') + 9); // the other nine words
 
     const QString sep = ListSeparatorFor(QLocale());
-    EXPECT_EQ(ReadBytes(images),
+    EXPECT_EQ(pw::test::FileBytes(images),
               ("logo.png" + sep + "Logo" + sep + "Our &quot;logo&quot;\r\n" + "cake.png" + sep +
                "Cake" + sep + "\r\n" + "cup.png" + sep + sep + "\r\n")
                   .toUtf8());
-    EXPECT_EQ(ReadBytes(meta), ("description" + sep + "\"Fresh coffee\r\nand cake\"\r\n" +
-                                "og:title" + sep + "Open Graph title\r\n" + "robots" + sep + "\r\n")
-                                   .toUtf8());
-    const QByteArray wordFile = ReadBytes(words);
+    EXPECT_EQ(pw::test::FileBytes(meta),
+              ("description" + sep + "\"Fresh coffee\r\nand cake\"\r\n" + "og:title" + sep +
+               "Open Graph title\r\n" + "robots" + sep + "\r\n")
+                  .toUtf8());
+    const QByteArray wordFile = pw::test::FileBytes(words);
     EXPECT_TRUE(wordFile.startsWith("3\r\nbar\r\ncaf\r\ncoffee\r\n")) << wordFile.toStdString();
     EXPECT_EQ(wordFile.count("\r\n"), 11);
     // The Contents text is the window's: a script's run never reaches the conversion service.

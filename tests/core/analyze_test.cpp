@@ -11,6 +11,7 @@
 #include "model/result_texts.h"
 #include "qstring_printer.h"
 #include "settings/settings.h"
+#include "test_files.h"
 #include "urls/form_url_encoding.h"
 
 #include <QFile>
@@ -29,9 +30,7 @@ using test::TestFetchOptions;
 
 std::string ReadFixture(const char *name)
 {
-    QFile file(QStringLiteral(PW_TEST_DATA_DIR "/") + QLatin1StringView(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll().toStdString();
+    return pw::test::FixtureBytes(name).toStdString();
 }
 
 TEST(FormUrlEncode, KeepsTheSafeSetAndEncodesEveryOtherByte)

@@ -1,6 +1,7 @@
 #include "crawl/page_fields.h"
 #include "html/html_document.h"
 #include "html/readable_text.h"
+#include "test_files.h"
 #include "text/ascii_text.h"
 #include "text/lines.h"
 
@@ -25,9 +26,7 @@ namespace
 
 QString ReadFixture(const char *name)
 {
-    QFile file(QStringLiteral(PW_TEST_DATA_DIR "/") + QLatin1StringView(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(pw::test::FixtureBytes(name));
 }
 
 QString Sha1Hex(const QByteArray &bytes)
