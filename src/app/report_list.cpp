@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <algorithm>
 
 namespace pw
 {
@@ -33,10 +34,38 @@ void ReportList::setModelWithWidths(QAbstractItemModel *model, const QList<int> 
     QHeaderView *columns = horizontalHeader();
     columns->setStretchLastSection(false);
     columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_designWidths = otherWidths;
+    m_fitting = true;
     for (int i = 0; i < otherWidths.size(); ++i) {
         columns->setSectionResizeMode(i + 1, QHeaderView::Interactive);
         columns->resizeSection(i + 1, otherWidths.at(i));
     }
+    m_fitting = false;
+    connect(columns, &QHeaderView::sectionResized, this, [this](int section) {
+        if (!m_fitting && section > 0)
+            m_userSized = true;
+    });
+    fitColumns();
+}
+
+void ReportList::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void ReportList::fitColumns()
+{
+    int design = 0;
+    for (int width : m_designWidths)
+        design += width;
+    if (design <= 0 || m_userSized)
+        return;
+    const double scale = std::min(1.0, double(viewport()->width()) / 2.0 / double(design));
+    m_fitting = true;
+    for (int i = 0; i < m_designWidths.size(); ++i)
+        setColumnWidth(i + 1, std::max(40, int(m_designWidths.at(i) * scale)));
+    m_fitting = false;
 }
 
 int ReportList::selectedRow() const

@@ -22,6 +22,18 @@ class ReportList : public QTableView
     int selectedRow() const;
     // Selects a row, scrolls it into view and focuses the list.
     void selectRow(int row);
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    // Narrows the other columns, in proportion, so that the first keeps half of a narrow list;
+    // their widths come back as the list widens. A column the user resized is left alone.
+    void fitColumns();
+
+    QList<int> m_designWidths; // of the columns after the first
+    bool m_userSized = false;
+    bool m_fitting = false;
 };
 
 } // namespace pw
