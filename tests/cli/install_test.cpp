@@ -1,5 +1,6 @@
 // cmake --install: the installed tree holds both programs, their data and the desktop entry,
 // and the installed CLI runs from it alone, finding its project template there.
+#include "../core/qstring_printer.h"
 #include "crawl_test_support.h"
 #include "local_http_server.h"
 
@@ -84,6 +85,7 @@ TEST(Install, TheInstalledTreeHoldsEverythingAndItsCliCrawlsFromIt)
     // From here on the installed CLI runs with a home of its own.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), work.filePath(QStringLiteral("home")));
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
     const QString cli = prefix.filePath(QStringLiteral("bin/pagewarden-cli"));
     const Run version = RunProgram(cli, {"--version"}, environment);
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
@@ -99,4 +101,8 @@ TEST(Install, TheInstalledTreeHoldsEverythingAndItsCliCrawlsFromIt)
     ASSERT_EQ(crawl.exitCode, 0) << crawl.err.toStdString();
     EXPECT_EQ(QueryFileRows(db, "SELECT URL, TITLE FROM PAGES ORDER BY ID;"),
               (Rows{{site.url("/"), "Home"}, {site.url("/b"), "B"}}));
+    // Its settings folder is the user's, not the installed bin/.
+    EXPECT_EQ(QDir(prefix.filePath("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"pagewarden", "pagewarden-cli"}));
+    EXPECT_TRUE(QDir(work.filePath("home/.local/share/Brenlow/Pagewarden")).exists());
 }
