@@ -11,7 +11,9 @@
 #include "url_row.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -155,13 +157,13 @@ TEST_F(LoadProject, F3FindsNextInTheWindowAndInTheFindDialog)
     w.tabs()->setCurrentIndex(int(ResultTab::InternalUrls));
     ReportList *pages = w.tabs()->list(ResultTab::InternalUrls);
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }));
 
     // No text yet: F3 opens the dialog, which takes the focus.
     QTest::keyClick(&w, Qt::Key_F3);
     FindDialog *dialog = w.find()->dialog();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == dialog; }));
     const int before = pages->selectedRow();
     QTest::keyClick(dialog->textBox(), Qt::Key_F3);
     EXPECT_EQ(pages->selectedRow(), before) << "an empty box searches nothing";
@@ -176,7 +178,7 @@ TEST_F(LoadProject, F3FindsNextInTheWindowAndInTheFindDialog)
 
     // Back in the window, F3 repeats the dialog's text: nothing below, so back to the top.
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }));
     QTest::keyClick(&w, Qt::Key_F3);
     EXPECT_EQ(pages->selectedRow(), 0);
     EXPECT_EQ(f.log->messageTexts(), QStringList{"Text not found!"});

@@ -1,6 +1,5 @@
 // cmake --install: the installed tree holds both programs, their data and the desktop entry,
 // and the installed CLI runs from it alone, finding its project template there.
-#include "../core/qstring_printer.h"
 #include "crawl_test_support.h"
 #include "local_http_server.h"
 
@@ -16,19 +15,20 @@ using namespace pw::test;
 namespace
 {
 
-struct Run {
+struct Outcome {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run RunProgram(const QString &program, const QStringList &arguments,
-               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+Outcome
+RunProgram(const QString &program, const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    Run run;
+    Outcome run;
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -54,8 +54,8 @@ TEST(Install, TheInstalledTreeHoldsEverythingAndItsCliCrawlsFromIt)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QDir prefix(work.filePath(QStringLiteral("prefix")));
-    const Run install = RunProgram(QStringLiteral(PW_CMAKE_COMMAND),
-                                   {"--install", PW_BUILD_DIR, "--prefix", prefix.path()});
+    const Outcome install = RunProgram(QStringLiteral(PW_CMAKE_COMMAND),
+                                       {"--install", PW_BUILD_DIR, "--prefix", prefix.path()});
     ASSERT_EQ(install.exitCode, 0) << install.err.toStdString();
 
     for (const char *file :
@@ -87,7 +87,7 @@ TEST(Install, TheInstalledTreeHoldsEverythingAndItsCliCrawlsFromIt)
     environment.insert(QStringLiteral("HOME"), work.filePath(QStringLiteral("home")));
     environment.remove(QStringLiteral("XDG_DATA_HOME"));
     const QString cli = prefix.filePath(QStringLiteral("bin/pagewarden-cli"));
-    const Run version = RunProgram(cli, {"--version"}, environment);
+    const Outcome version = RunProgram(cli, {"--version"}, environment);
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
     EXPECT_TRUE(version.out.contains(QStringLiteral(PAGEWARDEN_VERSION)))
         << version.out.toStdString();
@@ -97,7 +97,7 @@ TEST(Install, TheInstalledTreeHoldsEverythingAndItsCliCrawlsFromIt)
     site.get("/b", Respond(200, "<title>B</title><a href=\"/\">Home</a>"));
     site.start();
     const QString db = work.filePath(QStringLiteral("site.db"));
-    const Run crawl = RunProgram(cli, {"crawl", site.url("/"), "--db", db}, environment);
+    const Outcome crawl = RunProgram(cli, {"crawl", site.url("/"), "--db", db}, environment);
     ASSERT_EQ(crawl.exitCode, 0) << crawl.err.toStdString();
     EXPECT_EQ(QueryFileRows(db, "SELECT URL, TITLE FROM PAGES ORDER BY ID;"),
               (Rows{{site.url("/"), "Home"}, {site.url("/b"), "B"}}));
