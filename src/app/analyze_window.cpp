@@ -264,7 +264,7 @@ void TAnalyzeForm::exportList(Tab tab)
     QString error;
     if (!WriteExportFile(fileName, bytes, &error))
         m_desktop.message(this, MessageIcon::Error, QStringLiteral("Export to File"),
-                          fileName + QStringLiteral("\r") + error);
+                          FileFailureText(fileName, error));
 }
 
 void TAnalyzeForm::setTotal(qint64 count, const char *unit)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -101,6 +102,11 @@ QString WithDefaultExtension(const QString &fileName, const QString &defaultExte
     if (QFileInfo(fileName).fileName().contains(QLatin1Char('.')))
         return fileName;
     return fileName + QLatin1Char('.') + defaultExtension;
+}
+
+QString FileFailureText(const QString &fileName, const QString &reason)
+{
+    return QDir::toNativeSeparators(fileName) + QStringLiteral("\r\r") + reason;
 }
 
 } // namespace pw

@@ -69,4 +69,9 @@ class QtDesktop : public Desktop
 // A file name with the default extension added when its last segment has none.
 QString WithDefaultExtension(const QString &fileName, const QString &defaultExtension);
 
+// The message of a file that could not be written: its name as the system writes it, a blank
+// line, then the reason. A reason alone ("No such file or directory") leaves the user guessing
+// which file was meant.
+QString FileFailureText(const QString &fileName, const QString &reason);
+
 } // namespace pw

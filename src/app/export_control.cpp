@@ -203,17 +203,16 @@ void ExportControl::exportReport(QWidget *dialogParent, const ReportOptions &opt
 void ExportControl::reportDone(QWidget *dialogParent, const QString &fileName, bool written,
                                const QString &error)
 {
-    const QString shownName = QDir::toNativeSeparators(fileName);
     if (!written) {
         m_parts.desktop->message(dialogParent, MessageIcon::Error, T("Error"),
-                                 shownName + QStringLiteral("\r\r") + error);
+                                 FileFailureText(fileName, error));
         return;
     }
     if (!m_parts.desktop->openUrl(QUrl::fromLocalFile(fileName)))
         m_parts.desktop->message(
             dialogParent, MessageIcon::Information, productName(),
             TFormat("The report was written to %s, but no PDF viewer could be started.",
-                    shownName));
+                    QDir::toNativeSeparators(fileName)));
     Q_EMIT reportWritten(fileName);
 }
 
@@ -224,7 +223,8 @@ void ExportControl::write(ExportKind kind, const QString &fileName, const Export
     if (outcome.bytes) {
         QString error;
         if (!WriteExportFile(fileName, *outcome.bytes, &error)) {
-            m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("Error"), error);
+            m_parts.desktop->message(m_parts.window, MessageIcon::Error, T("Error"),
+                                     FileFailureText(fileName, error));
             return;
         }
     }

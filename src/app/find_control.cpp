@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace pw
@@ -46,6 +47,13 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this,
             [this] { Q_EMIT findNext(m_text->text()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    // The window's F3 does not reach a dialog that has the focus: here it searches the text in
+    // the box, as the Find button does; with an empty box there is nothing to search.
+    auto *again = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(again, &QShortcut::activated, this, [this] {
+        if (!m_text->text().isEmpty())
+            Q_EMIT findNext(m_text->text());
+    });
 }
 
 FindControl::FindControl(QWidget *window, Desktop &desktop, ResultTabs &tabs, QObject *parent)

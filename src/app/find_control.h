@@ -17,7 +17,7 @@ class ResultTabs;
 // down to the end without wrapping; -1 when there is none.
 int FindNextRow(const QAbstractItemModel &model, int selectedRow, const QString &text);
 
-// The Find dialog: the text only; it always searches downwards.
+// The Find dialog: the text only; it always searches downwards. F3 in it searches as Find does.
 class FindDialog : public QDialog
 {
     Q_OBJECT

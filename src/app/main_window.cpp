@@ -382,7 +382,10 @@ void TAppForm::updateCaption()
 
 void TAppForm::resetToDefaults()
 {
-    if (!m_desktop->confirm(this, T("Confirmation"), T("Restart Application?"), T("Yes"), T("No")))
+    if (!m_desktop->confirm(
+            this, T("Confirmation"),
+            T("Reset every setting and the URL history to their defaults and restart?"), T("Yes"),
+            T("No")))
         return;
     m_placementSaved = false;
     const QDir folder(m_env.settingsFolder);

@@ -1,6 +1,7 @@
 // pagewarden-cli: the headless front end. Everything happens in run().
 #include "cli.h"
 #include "memory_tuning.h"
+#include "runtime_folder.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,11 +29,13 @@ bool wantsReport(int argc, char **argv)
 int main(int argc, char **argv)
 {
     pw::TuneMemoryForCrawling();
+    std::unique_ptr<pw::cli::PrivateRuntimeFolder> runtimeFolder; // outlives the application
     std::unique_ptr<QCoreApplication> app;
     if (wantsReport(argc, argv)) {
         // The program never shows a window, so it needs no display either.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        runtimeFolder = std::make_unique<pw::cli::PrivateRuntimeFolder>();
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -224,10 +224,13 @@ TEST_F(AnalyzeWindowTest, ExportsWriteTheListsThroughTheDesktopsSaveDialog)
     form->exportImagesButton()->click();
     EXPECT_EQ(f.log->fileDialogs.size(), 3u);
     EXPECT_TRUE(f.log->messages.empty());
-    f.log->fileAnswers = {QDir(f.settingsFolder()).filePath("missing/images.csv")};
+    const QString missing = QDir(f.settingsFolder()).filePath("missing/images.csv");
+    f.log->fileAnswers = {missing};
     form->exportImagesButton()->click();
     ASSERT_EQ(f.log->messages.size(), 1u);
     EXPECT_EQ(f.log->messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(f.log->messages[0].text,
+              QDir::toNativeSeparators(missing) + "\r\rNo such file or directory");
 }
 
 TEST_F(AnalyzeWindowTest, EntriesOfTheMenusOpenOneWindowPerAnalysis)

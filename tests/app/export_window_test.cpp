@@ -175,3 +175,31 @@ TEST_F(ExportWindow, WhileAFileIsBuiltTheCursorIsBusyAndInputWaits)
     QTest::keyClicks(urlBox, "x");
     EXPECT_EQ(urlRow->urlText(), typed + "x");
 }
+
+TEST_F(ExportWindow, AFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    ASSERT_TRUE(QDir().mkpath(file("taken.csv")));
+    const struct {
+        ExportKind kind;
+        QString name;
+        QString reason;
+    } cases[] = {
+        {ExportKind::Links, file("no such folder/links.csv"), "No such file or directory"},
+        {ExportKind::Titles, file("taken.csv"), "directory"},
+        {ExportKind::InternalUrls, file("no such folder/pages.csv"), "No such file or directory"},
+        {ExportKind::Sitemap, file("no such folder/map.xml"), "No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        f.log->messages.clear();
+        f.log->fileAnswers = {c.name};
+        window->tabs()->exportButton(c.kind)->click();
+        finish();
+        ASSERT_EQ(f.log->messages.size(), 1u) << c.name.toStdString();
+        EXPECT_EQ(f.log->messages[0].icon, MessageIcon::Error);
+        const QString text = f.log->messages[0].text;
+        EXPECT_TRUE(text.startsWith(QDir::toNativeSeparators(c.name) + "\r\r"))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.reason, Qt::CaseInsensitive)) << text.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file("no such folder")));
+}

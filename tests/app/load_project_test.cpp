@@ -11,8 +11,11 @@
 #include "url_row.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -146,4 +149,37 @@ TEST_F(LoadProject, FindGoesDownTheCurrentListWithoutWrapping)
     tabs->setCurrentIndex(int(ResultTab::Audit));
     find->findNext();
     EXPECT_EQ(f.log->messages.size(), 2u);
+}
+
+TEST_F(LoadProject, F3FindsNextInTheWindowAndInTheFindDialog)
+{
+    TAppForm &w = openLoaded();
+    w.tabs()->setCurrentIndex(int(ResultTab::InternalUrls));
+    ReportList *pages = w.tabs()->list(ResultTab::InternalUrls);
+    w.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }));
+
+    // No text yet: F3 opens the dialog, which takes the focus.
+    QTest::keyClick(&w, Qt::Key_F3);
+    FindDialog *dialog = w.find()->dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    const int before = pages->selectedRow();
+    QTest::keyClick(dialog->textBox(), Qt::Key_F3);
+    EXPECT_EQ(pages->selectedRow(), before) << "an empty box searches nothing";
+
+    QTest::keyClicks(dialog->textBox(), "blog");
+    QTest::keyClick(dialog->textBox(), Qt::Key_F3);
+    EXPECT_EQ(pages->selectedRow(), 1);
+    QTest::keyClick(dialog->textBox(), Qt::Key_F3);
+    EXPECT_EQ(pages->selectedRow(), 2);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(f.log->messages.empty());
+
+    // Back in the window, F3 repeats the dialog's text: nothing below, so back to the top.
+    w.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }));
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_EQ(pages->selectedRow(), 0);
+    EXPECT_EQ(f.log->messageTexts(), QStringList{"Text not found!"});
 }

@@ -191,7 +191,8 @@ TEST(SettingsWindow, ResetToDefaultsAsksThenDeletesTheFilesAndRestarts)
 
     f.log->confirmAnswer = false;
     w.menu().resetToDefaults->trigger();
-    EXPECT_EQ(f.log->confirmations, QStringList{"Confirmation: Restart Application?"});
+    EXPECT_EQ(f.log->confirmations, QStringList{"Confirmation: Reset every setting and the URL "
+                                                "history to their defaults and restart?"});
     EXPECT_TRUE(QFile::exists(f.settingsFile()));
     EXPECT_TRUE(f.log->instances.empty());
 

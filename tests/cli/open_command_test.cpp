@@ -7,9 +7,11 @@
 #include "store/schema.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -399,4 +401,25 @@ TEST_F(OpenCommandTest, ReportHasTheHeaderSummaryAndAuditLines)
         ASSERT_GE(found, 0) << expected.toStdString() << " in\n" << pdf.toStdString();
         at = found + expected.size();
     }
+}
+
+TEST_F(OpenCommandTest, AReportWithoutARuntimeFolderKeepsStderrCleanAndLeavesNoFolder)
+{
+    // Under cron or ssh XDG_RUNTIME_DIR is often unset; the program's own temporary folder
+    // must be gone afterwards.
+    const QString temp = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    QProcess cli;
+    cli.setProcessEnvironment(env);
+    cli.start(
+        QStringLiteral(PW_BIN_DIR "/pagewarden-cli"),
+        {"open", project(), "--settings", path("settings.ini"), "--report", path("report.pdf")});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardError()), QString());
+    EXPECT_TRUE(readFile(path("report.pdf")).startsWith("%PDF"));
+    EXPECT_EQ(QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }

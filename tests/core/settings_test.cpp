@@ -1,4 +1,5 @@
 #include "fetch/user_agents.h"
+#include "program_files.h"
 #include "settings/settings.h"
 #include "settings/settings_folder.h"
 
@@ -328,6 +329,29 @@ TEST(SettingsFolderTest, ProgramFolderWhenWritableElseApplicationData)
     const QString chosen = ChooseSettingsFolder(notAFolder, appData);
     EXPECT_EQ(chosen, QDir(appData).filePath(QStringLiteral("Brenlow/Pagewarden")));
     EXPECT_TRUE(QFileInfo(chosen).isDir());
+}
+
+TEST(SettingsFolderTest, AnInstalledProgramUsesApplicationDataThoughItsFolderIsWritable)
+{
+    QTemporaryDir prefix;
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("share/pagewarden")));
+    QFile templ(root.filePath(QStringLiteral("share/pagewarden/empty.db")));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.close();
+    const QString program = root.filePath(QStringLiteral("bin"));
+    EXPECT_EQ(ProgramDataFolder(program), root.filePath(QStringLiteral("share/pagewarden")));
+    const QString appData = root.filePath(QStringLiteral("appdata"));
+    EXPECT_EQ(ChooseSettingsFolder(program, appData),
+              QDir(appData).filePath(QStringLiteral("Brenlow/Pagewarden")));
+
+    // A template beside the program makes it portable again, as in the build tree.
+    QFile beside(QDir(program).filePath(QStringLiteral("empty.db")));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    EXPECT_EQ(ProgramDataFolder(program), program);
+    EXPECT_EQ(ChooseSettingsFolder(program, appData), program);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "settings/settings_folder.h"
 
+#include "program_files.h"
 #include "version.h"
 
 #include <QCoreApplication>
@@ -22,8 +23,11 @@ bool IsFolderWritable(const QString &folder)
 
 QString ChooseSettingsFolder(const QString &programFolder, const QString &appDataRoot)
 {
-    if (IsFolderWritable(programFolder))
-        return QDir(programFolder).absolutePath();
+    const QString portable = QDir(programFolder).absolutePath();
+    // An installed program keeps its data apart (share/pagewarden), and the user's files go to
+    // the user's folder even where bin/ is writable, as in a prefix inside the home folder.
+    if (ProgramDataFolder(programFolder) == portable && IsFolderWritable(programFolder))
+        return portable;
     const QString folder =
         QDir(appDataRoot).filePath(companyName() + QLatin1Char('/') + productName());
     QDir().mkpath(folder);

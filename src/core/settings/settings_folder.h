@@ -10,8 +10,8 @@ namespace pw
 bool IsFolderWritable(const QString &folder);
 
 // The folder of settings.ini, history.txt and the working databases: the program's folder
-// when it is writable (portable use), else appDataRoot/Brenlow/Pagewarden, created when
-// missing. Chosen once per window.
+// when it is writable and not an installed program's (portable use, the build tree), else
+// appDataRoot/Brenlow/Pagewarden, created when missing. Chosen once per window.
 QString ChooseSettingsFolder(const QString &programFolder, const QString &appDataRoot);
 // The same for the running program and this user's application-data folder.
 QString ChooseSettingsFolder();

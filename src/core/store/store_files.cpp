@@ -1,6 +1,7 @@
 #include "store/store_files.h"
 
-#include <QCoreApplication>
+#include "program_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -21,7 +22,7 @@ QString DrawWorkingFileName(const QString &settingsFolder)
 
 QString DefaultTemplatePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("empty.db"));
+    return QDir(ProgramDataFolder()).filePath(QStringLiteral("empty.db"));
 }
 
 QString DatabaseOpenErrorMessage(const QString &errorText)

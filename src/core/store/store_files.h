@@ -9,7 +9,7 @@ namespace pw
 // no file of that name exists there. Drawn once per window.
 QString DrawWorkingFileName(const QString &settingsFolder);
 
-// The template empty.db beside the running program.
+// The template empty.db in the running program's data folder.
 QString DefaultTemplatePath();
 
 // Message texts of the store's failures.

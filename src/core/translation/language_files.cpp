@@ -1,10 +1,10 @@
 #include "translation/language_files.h"
 
+#include "program_files.h"
 #include "text/lines.h"
 #include "text/text_file.h"
 #include "text/text_search.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -13,7 +13,7 @@ namespace pw
 
 QString defaultLanguageFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Languages"));
+    return QDir(ProgramDataFolder()).filePath(QStringLiteral("Languages"));
 }
 
 QStringList ListLanguageFiles(const QString &folder)

@@ -6,7 +6,7 @@
 namespace pw
 {
 
-// The folder "Languages" beside the program file.
+// The folder "Languages" in the running program's data folder.
 QString defaultLanguageFolder();
 
 // Names of the files in folder whose name matches "*lang.txt" (letter case ignored, as the

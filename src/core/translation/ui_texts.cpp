@@ -140,7 +140,7 @@ const QStringList &translatableTexts()
         u"Find"_s,
         u"Text not found!"_s,
         u"Confirmation"_s,
-        u"Restart Application?"_s,
+        u"Reset every setting and the URL history to their defaults and restart?"_s,
         u"Yes"_s,
         u"No"_s,
         u"OK"_s,
