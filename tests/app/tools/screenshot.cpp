@@ -5,6 +5,7 @@
 // PAGEWARDEN_LANGUAGE=German.lang.txt shows the window in that language; the crawl admits up
 // to PAGEWARDEN_PAGE_LIMIT pages (500 unless set). PAGEWARDEN_INFO_WINDOW=1 takes the info
 // window of the selected row instead (tab 1: its Links window, tab 5: its Source URL List).
+// PAGEWARDEN_SHOT_DURING_CRAWL_MS=N takes the picture N ms into the crawl.
 // Run it under a virtual display (xvfb-run) to get the real fonts and style.
 #include "detail_control.h"
 #include "issues_view.h"
@@ -14,6 +15,7 @@
 #include "tool_window.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <cstdio>
 
@@ -41,6 +43,14 @@ int main(int argc, char **argv)
     pw::TAppForm &window = tool.window();
     window.showAsStored();
     window.resize(width, height);
+    // PAGEWARDEN_SHOT_DURING_CRAWL_MS=N: the picture is taken N ms into the crawl instead.
+    if (const int during = qEnvironmentVariableIntValue("PAGEWARDEN_SHOT_DURING_CRAWL_MS");
+        during > 0) {
+        QDeadlineTimer deadline(during);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return window.grab().save(args.at(1)) ? 0 : 1;
+    }
     if (!tool.waitUntilSettled(600000)) {
         std::fprintf(stderr, "the window did not settle\n");
         return 1;
@@ -55,8 +65,8 @@ int main(int argc, char **argv)
     tool.waitUntilSettled(2000);
     QWidget *shot = &window;
     if (qEnvironmentVariableIsSet("PAGEWARDEN_INFO_WINDOW")) {
-        pw::LinkRowsWindow *info = tab == 5 ? window.details()->showAnchorSources()
-                                            : window.details()->showLinks();
+        pw::LinkRowsWindow *info =
+            tab == 5 ? window.details()->showAnchorSources() : window.details()->showLinks();
         if (!info) {
             std::fprintf(stderr, "no row selected for an info window\n");
             return 1;
