@@ -3,14 +3,18 @@
 #include "crawl_test_support.h"
 #include "local_http_server.h"
 #include "program_info.h"
+#include "settings/ini_file.h"
 #include "text/lines.h"
 #include "version.h"
-#include "window_fixture.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -124,6 +128,19 @@ bool IsWholeSettingsFile(const QByteArray &bytes)
     return true;
 }
 
+// Polls until done() holds or the time runs out; returns done().
+bool PollUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(100);
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(DesktopProgram, InstancesCrawlTheirSitesSideBySideOverOneSettingsFolder)
@@ -154,6 +171,7 @@ TEST(DesktopProgram, InstancesCrawlTheirSitesSideBySideOverOneSettingsFolder)
     for (const QString &url : startUrls) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->start(QDir(folder.path()).filePath("pagewarden"), {url});
         ASSERT_TRUE(process->waitForStarted());
         instances.push_back(std::move(process));
@@ -180,7 +198,7 @@ TEST(DesktopProgram, InstancesCrawlTheirSitesSideBySideOverOneSettingsFolder)
                     {site.url("/a"), "200", name + " A"},
                     {site.url("/b"), "200", name + " B"}};
     };
-    const bool done = WaitUntil(
+    const bool done = PollUntil(
         [&] {
             const std::vector<Rows> pages = crawledPages();
             for (int i = 0; i < kSites; ++i)
@@ -197,8 +215,7 @@ TEST(DesktopProgram, InstancesCrawlTheirSitesSideBySideOverOneSettingsFolder)
     EXPECT_TRUE(done);
 
     for (const auto &process : instances) {
-        EXPECT_EQ(process->state(), QProcess::Running)
-            << process->readAllStandardError().toStdString();
+        EXPECT_EQ(process->state(), QProcess::Running) << "an instance ended on its own";
         process->terminate();
         process->waitForFinished(10000);
     }
@@ -206,8 +223,7 @@ TEST(DesktopProgram, InstancesCrawlTheirSitesSideBySideOverOneSettingsFolder)
     // Every instance wrote both shared files; whichever wrote last, each is whole.
     const QByteArray settings = FileBytes(settingsFolder.filePath("settings.ini"));
     EXPECT_TRUE(IsWholeSettingsFile(settings)) << settings.toStdString();
-    EXPECT_TRUE(
-        startUrls.contains(StoredSetting(settingsFolder.filePath("settings.ini"), "StartURL")));
+    EXPECT_TRUE(startUrls.contains(IniFile::parse(settings).value("Settings", "StartURL")));
     const QByteArray history = FileBytes(settingsFolder.filePath("history.txt"));
     EXPECT_TRUE(history.startsWith("\xEF\xBB\xBF")) << history.toStdString();
     const QStringList historyLines = SplitLines(QString::fromUtf8(history.mid(3)));
