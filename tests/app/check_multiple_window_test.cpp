@@ -131,6 +131,7 @@ TEST(CheckMultipleWindow, CaptionsComeFromTheChosenLanguageFile)
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write("[Settings]\r\nLanguageFile=Spanish.lang.txt\r\n");
     settings.close();
+    f.environment.languageFolder = QStringLiteral(PW_BIN_DIR "/Languages");
     TAppForm &w = f.open();
     TFormCheckMultiple *window = OpenFromMenu(w);
     ASSERT_TRUE(window);

@@ -4,6 +4,7 @@
 #include "local_http_server.h"
 #include "program_info.h"
 #include "settings/ini_file.h"
+#include "test_files.h"
 #include "text/lines.h"
 #include "version.h"
 
@@ -27,21 +28,21 @@ namespace
 
 const QString kProgram = QStringLiteral(PW_BIN_DIR "/pagewarden");
 
-struct Run {
+struct ProgramRun {
     bool finished = false;
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run RunProgram(const QString &program, const QStringList &arguments, const QString &platform)
+ProgramRun RunProgram(const QString &program, const QStringList &arguments, const QString &platform)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     process.setProcessEnvironment(env);
     process.start(program, arguments);
-    Run run;
+    ProgramRun run;
     run.finished = process.waitForStarted() && process.waitForFinished(10000);
     if (!run.finished) {
         process.kill();
@@ -62,14 +63,14 @@ TEST(DesktopProgram, HelpAndVersionPrintAndExitWithoutAWindowSystem)
     // would abort instead of exiting 0.
     const QString noPlatform = QStringLiteral("no-such-platform");
     for (const char *option : {"--help", "-h"}) {
-        const Run run = RunProgram(kProgram, {option}, noPlatform);
+        const ProgramRun run = RunProgram(kProgram, {option}, noPlatform);
         ASSERT_TRUE(run.finished) << option << ": still running, so it opened a window";
         EXPECT_EQ(run.exitCode, 0) << option << run.err.toStdString();
         EXPECT_TRUE(run.out.startsWith("usage: pagewarden [URL | PROJECT.db]\n")) << option;
         for (const char *part : {"\"http\"", "saved project", "pagewarden-cli", "--version"})
             EXPECT_TRUE(run.out.contains(part)) << option << " lacks " << part;
     }
-    const Run version = RunProgram(kProgram, {"--version"}, noPlatform);
+    const ProgramRun version = RunProgram(kProgram, {"--version"}, noPlatform);
     ASSERT_TRUE(version.finished);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "Pagewarden " + productVersion() + "\n");
@@ -228,5 +229,6 @@ TEST(DesktopProgram, InstancesCrawlTheirSitesSideBySideOverOneSettingsFolder)
     EXPECT_TRUE(history.startsWith("\xEF\xBB\xBF")) << history.toStdString();
     const QStringList historyLines = SplitLines(QString::fromUtf8(history.mid(3)));
     for (const QString &url : startUrls)
-        EXPECT_TRUE(historyLines.contains(url)) << "lost to another instance's write: " << url;
+        EXPECT_TRUE(historyLines.contains(url))
+            << "lost to another instance's write: " << url.toStdString();
 }
