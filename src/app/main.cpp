@@ -3,12 +3,24 @@
 #include "desktop.h"
 #include "main_window.h"
 #include "memory_tuning.h"
+#include "program_info.h"
 #include "version.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    // Help and version are answered before any window system is needed, so they also work
+    // on a machine without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<QString> info = pw::ProgramInfoText(arguments)) {
+        std::fputs(info->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     pw::TuneMemoryForCrawling();
     QApplication app(argc, argv);
     QApplication::setApplicationName(pw::productName());

@@ -65,7 +65,7 @@ void buildFileMenu(QMenuBar *bar, MainMenu &m)
     exports->addSeparator();
     m.exportReport = exports->addAction(T("Export Report to PDF..."));
     file->addSeparator();
-    m.checkMultipleWebsites = laterItem(file, T("Check Multiple Websites..."));
+    m.checkMultipleWebsites = file->addAction(T("Check Multiple Websites..."));
     file->addSeparator();
     m.exit = file->addAction(T("Exit"));
 }

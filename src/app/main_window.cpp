@@ -3,6 +3,7 @@
 #include "address_opener.h"
 #include "analyze_window.h"
 #include "audit_pane.h"
+#include "check_multiple_window.h"
 #include "desktop.h"
 #include "detail_control.h"
 #include "export/export_file.h"
@@ -199,6 +200,8 @@ void TAppForm::connectCommands()
     connect(menu.fileMenu, &QMenu::aboutToShow, this, &TAppForm::fillRecentProjects);
     fillRecentProjects();
     connect(menu.saveProjectAs, &QAction::triggered, this, &TAppForm::saveProjectAs);
+    connect(menu.checkMultipleWebsites, &QAction::triggered, this,
+            [this] { OpenCheckMultiple(*m_desktop, m_env.programPath, this); });
     connect(menu.exit, &QAction::triggered, this, &QWidget::close);
     connect(menu.resetToDefaults, &QAction::triggered, this, &TAppForm::resetToDefaults);
     connect(menu.onlineHelp, &QAction::triggered, this,
