@@ -227,6 +227,14 @@ void ExportControl::write(ExportKind kind, const QString &fileName, const Export
                                      FileFailureText(fileName, error));
             return;
         }
+    } else if (outcome.errors.isEmpty()) {
+        // Only a sitemap's file name can choose no form; the user is told, not left to think
+        // it was written.
+        m_parts.desktop->message(
+            m_parts.window, MessageIcon::Warning, T("Warning"),
+            TFormat("Nothing was written to %s: a sitemap is written as .xml or .html.",
+                    QDir::toNativeSeparators(fileName)));
+        return;
     }
     Q_EMIT finished(kind, fileName);
 }

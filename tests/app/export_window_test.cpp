@@ -93,8 +93,12 @@ TEST_F(ExportWindow, SitemapFormFollowsTheChosenExtension)
     EXPECT_TRUE(
         html.contains("  <a href=\"http://site.test/a?x=1&y=2\">http://site.test/a?x=1&y=2</a>"));
 
+    f.log->messages.clear();
     exportTo(ExportKind::Sitemap, file("map.htm"));
     EXPECT_FALSE(QFile::exists(file("map.htm"))) << "another extension writes nothing";
+    ASSERT_EQ(f.log->messages.size(), 1u) << "and says so";
+    EXPECT_EQ(f.log->messages[0].text, "Nothing was written to " + file("map.htm") +
+                                           ": a sitemap is written as .xml or .html.");
 }
 
 TEST_F(ExportWindow, ListsWriteCsvOrThePlainFirstColumn)

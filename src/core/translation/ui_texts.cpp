@@ -129,6 +129,7 @@ const QStringList &translatableTexts()
         u"Stopped"_s,
         u"Untitled"_s,
         u"Recent Projects"_s,
+        u"Nothing was written to %s: a sitemap is written as .xml or .html."_s,
         u"Save the project first?"_s,
         u"The start page could not be fetched: %s"_s,
         u"Checking Status Codes..."_s,
