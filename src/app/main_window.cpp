@@ -208,7 +208,8 @@ void TAppForm::connectCommands()
             [this] { OpenAddress(QUrl(QString::fromLatin1(kOnlineHelpUrl)), *m_desktop, this); });
     connect(menu.about, &QAction::triggered, this, [this] {
         m_desktop->message(this, MessageIcon::Information, T("About"),
-                           BaseCaption() + QLatin1Char(' ') + productVersion());
+                           BaseCaption() + QLatin1Char(' ') + productVersion() +
+                               QStringLiteral("\n\n") + LibraryVersions());
     });
 }
 

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -125,4 +126,19 @@ TEST(WindowCommands, StartMenuActsOnTheUrlBoxOrOnTheSelectedLink)
     EXPECT_EQ(menus->popupSource(), ListMenus::PopupSource::Button) << "back after the menu";
     ASSERT_EQ(f.log->instances.size(), 1u);
     EXPECT_EQ(f.log->instances[0], QStringList{"http://other.test/x"});
+}
+
+TEST(WindowCommands, AboutNamesTheVersionAndTheLibraries)
+{
+    WindowFixture f;
+    TAppForm &w = f.open();
+    w.menu().about->trigger();
+    ASSERT_EQ(f.log->messages.size(), 1u);
+    const QStringList lines = f.log->messages[0].text.split(u'\n');
+    EXPECT_EQ(lines.value(0), "Brenlow - Pagewarden " PAGEWARDEN_VERSION);
+    const QStringList libraries = {"Qt 6.", "libcurl ", "SQLite 3.", "libxml2 2."};
+    for (const QString &library : libraries)
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const QString &line) { return line.startsWith(library); }))
+            << library.toStdString() << " in " << f.log->messages[0].text.toStdString();
 }
