@@ -205,15 +205,16 @@ bool ProjectStore::saveProjectAs(const QString &target, QString *error)
     Lock lock(*this);
     if (lock.reentered())
         return fail(error, kReentered);
-    if (m_memory && m_connection.isOpen())
-        return backupMemoryTo(target, error);
-    if (m_workingFile.isEmpty() || m_memory || !QFile::exists(m_workingFile))
+    const bool memory = m_memory && m_connection.isOpen();
+    if (!memory && (m_workingFile.isEmpty() || m_memory || !QFile::exists(m_workingFile)))
         return fail(error, QStringLiteral("No database file was found!"));
-    // A page batch in progress is committed first so the file holds every row written so far;
+    // A page batch in progress is committed first so the copy holds every row written so far;
     // the next write of the batch opens a new transaction.
     if (m_connection.inTransaction() &&
         !m_connection.executeScript(QStringLiteral("COMMIT;"), error))
         return false;
+    if (memory)
+        return backupMemoryTo(target, error);
     QString reason;
     switch (copyFileAtomically(m_workingFile, target, &reason)) {
     case CopyFailure::None:
@@ -230,9 +231,6 @@ bool ProjectStore::backupMemoryTo(const QString &target, QString *error)
 {
     // Into a new file beside the target, renamed over it once whole, so a failed save leaves
     // an existing target as it was.
-    if (m_connection.inTransaction() &&
-        !m_connection.executeScript(QStringLiteral("COMMIT;"), error))
-        return false;
     const QString partial = target + QStringLiteral(".saving");
     QFile::remove(partial);
     QString reason;
