@@ -1,6 +1,7 @@
 #include "models/internal_urls_model.h"
 
 #include "models/search_role.h"
+#include "results/row_keys.h"
 #include "result_icons.h"
 
 namespace pw
@@ -67,6 +68,11 @@ QVariant InternalUrlsModel::data(const QModelIndex &index, int role) const
 QString InternalUrlsModel::searchText(int row) const
 {
     return m_pages.at(row).FPage;
+}
+
+std::shared_ptr<const RowKeySource> InternalUrlsModel::rowKeys() const
+{
+    return PageRowKeys(m_pages);
 }
 
 } // namespace pw
