@@ -1,61 +1,131 @@
 #include "compare/attached_projects.h"
 #include "compare/compare_steps.h"
 
+#include <algorithm>
+
 namespace pw
 {
 
 namespace
 {
 
-// Per side, the pages answering 4xx or 5xx, then the distinct links to them. LINKS is read
-// once from start to end with a look-up in the small table of broken pages: LINKS has no index
-// on its targets during a crawl, so the other way round would scan it once per broken page.
-QString brokenLinksScript(AttachedProjects &projects, const char *schema, const char *prefix)
+bool hasRow(SqliteConnection &db, const QString &sql, const QStringList &values)
 {
-    const QString status = projects.pagesColumn(schema, "p", "STATUSCODE");
-    return QStringLiteral("CREATE TEMP TABLE %2_bad (url TEXT PRIMARY KEY, status) WITHOUT ROWID;"
-                          "INSERT OR IGNORE INTO %2_bad SELECT p.URL, %3 FROM %1.PAGES AS p "
-                          "WHERE %3 BETWEEN 400 AND 599;"
-                          "CREATE TEMP TABLE %2_links (source TEXT, target TEXT, status, "
-                          "PRIMARY KEY (source, target)) WITHOUT ROWID;"
-                          "INSERT OR IGNORE INTO %2_links SELECT l.URL, l.LINK, b.status "
-                          "FROM %1.LINKS AS l CROSS JOIN %2_bad AS b ON b.url = l.LINK;")
-        .arg(QLatin1String(schema), QLatin1String(prefix), status);
+    bool found = false;
+    db.query(
+        sql, values,
+        [&found](const StoreCursor &) {
+            found = true;
+            return false;
+        },
+        nullptr);
+    return found;
 }
 
-// Links of one side that the other lacks; the other column is the target's status there.
-bool linksOnlyIn(AttachedProjects &projects, const char *prefix, const char *other,
-                 const char *otherSchema, CompareKind kind, std::vector<CompareRow> *rows,
-                 QString *error)
+// Whether LINKS has an index that starts with its LINK column: a project saved after a finished
+// crawl has one (the look-up indexes), one saved during a crawl does not.
+bool linksIndexedByTarget(SqliteConnection &db)
 {
-    const QString status = projects.pagesColumn(otherSchema, "p", "STATUSCODE");
-    const QString sql =
-        QStringLiteral("SELECT a.source, a.target, a.status, (SELECT %4 FROM %3.PAGES AS p WHERE "
-                       "p.URL = a.target LIMIT 1) FROM %1_links AS a WHERE NOT EXISTS (SELECT 1 "
-                       "FROM %2_links AS b WHERE b.source = a.source AND b.target = a.target) "
-                       "ORDER BY a.source, a.target;")
-            .arg(QLatin1String(prefix), QLatin1String(other), QLatin1String(otherSchema), status);
-    const bool isNew = kind == CompareKind::BrokenLinkNew;
-    return projects.db().query(
-        sql, {},
-        [&](const StoreCursor &row) {
-            const QString here = row.text(2);
-            const QString there = row.isNull(3) ? QString() : row.text(3);
-            rows->push_back(
-                {kind, row.text(0), isNew ? there : here, isNew ? here : there, row.text(1)});
+    return hasRow(db,
+                  QStringLiteral("SELECT 1 FROM pragma_index_list('LINKS') AS l, "
+                                 "pragma_index_info(l.name) AS i WHERE i.seqno = 0 AND "
+                                 "upper(i.name) = 'LINK';"),
+                  {});
+}
+
+// The pages answering 4xx or 5xx, then the distinct links to them. With an index on the link
+// targets each broken page looks its links up; without one LINKS is read once from start to end
+// with a look-up in the small table of broken pages, as the other way round would read it once
+// per broken page.
+QString brokenLinksScript(bool indexed)
+{
+    const QString join = indexed ? QStringLiteral("bad AS b CROSS JOIN LINKS AS l")
+                                 : QStringLiteral("LINKS AS l CROSS JOIN bad AS b");
+    return QStringLiteral("CREATE TEMP TABLE bad (url TEXT PRIMARY KEY, status) WITHOUT ROWID;"
+                          "INSERT OR IGNORE INTO bad SELECT URL, STATUSCODE FROM PAGES "
+                          "WHERE STATUSCODE BETWEEN 400 AND 599;"
+                          "CREATE TEMP TABLE broken (source TEXT, target TEXT, status, "
+                          "PRIMARY KEY (source, target)) WITHOUT ROWID;"
+                          "INSERT OR IGNORE INTO broken SELECT l.URL, l.LINK, b.status FROM %1 "
+                          "ON b.url = l.LINK;")
+        .arg(join);
+}
+
+bool operator<(const BrokenLink &a, const BrokenLink &b)
+{
+    return std::tie(a.source, a.target) < std::tie(b.source, b.target);
+}
+
+// The target's status in the other project, empty when it has no such page.
+QString statusThere(AttachedProjects &projects, const char *schema, const QString &target)
+{
+    const QString status = projects.pagesColumn(schema, "p", "STATUSCODE");
+    QString value;
+    projects.db().query(
+        QStringLiteral("SELECT %1 FROM %2.PAGES AS p WHERE p.URL = ? LIMIT 1;")
+            .arg(status, QLatin1String(schema)),
+        {target},
+        [&value](const StoreCursor &row) {
+            value = row.isNull(0) ? QString() : row.text(0);
+            return false;
+        },
+        nullptr);
+    return value;
+}
+
+// The links of one list that the other lacks (both sorted).
+std::vector<const BrokenLink *> onlyIn(const BrokenLinks &these, const BrokenLinks &others)
+{
+    std::vector<const BrokenLink *> out;
+    auto other = others.begin();
+    for (const BrokenLink &link : these) {
+        while (other != others.end() && *other < link)
+            ++other;
+        if (other == others.end() || link < *other)
+            out.push_back(&link);
+    }
+    return out;
+}
+
+} // namespace
+
+bool ReadBrokenLinks(const QString &file, BrokenLinks *links, QString *error,
+                     const std::atomic<bool> *cancel)
+{
+    links->clear();
+    SqliteConnection db;
+    if (!db.open(file, SqliteConnection::OpenMode::ReadOnlyFile, error))
+        return false;
+    db.setInterruptFlag(cancel);
+    // An older project without status codes has no broken pages to link to.
+    if (!hasRow(db,
+                QStringLiteral("SELECT 1 FROM pragma_table_info('PAGES') WHERE upper(name) = "
+                               "'STATUSCODE';"),
+                {}))
+        return true;
+    if (!db.executeScript(QStringLiteral("PRAGMA temp_store=MEMORY;") +
+                              brokenLinksScript(linksIndexedByTarget(db)),
+                          error))
+        return false;
+    return db.query(
+        QStringLiteral("SELECT source, target, status FROM broken ORDER BY source, target;"), {},
+        [links](const StoreCursor &row) {
+            links->push_back({row.text(0), row.text(1), row.text(2)});
             return true;
         },
         error);
 }
 
-} // namespace
-
-bool CompareBrokenLinks(AttachedProjects &projects, std::vector<CompareRow> *rows, QString *error)
+bool CompareBrokenLinks(AttachedProjects &projects, const BrokenLinks &oldLinks,
+                        const BrokenLinks &newLinks, std::vector<CompareRow> *rows)
 {
-    return projects.db().executeScript(brokenLinksScript(projects, "main", "new"), error) &&
-           projects.db().executeScript(brokenLinksScript(projects, "old", "old"), error) &&
-           linksOnlyIn(projects, "new", "old", "old", CompareKind::BrokenLinkNew, rows, error) &&
-           linksOnlyIn(projects, "old", "new", "main", CompareKind::BrokenLinkGone, rows, error);
+    for (const BrokenLink *link : onlyIn(newLinks, oldLinks))
+        rows->push_back({CompareKind::BrokenLinkNew, link->source,
+                         statusThere(projects, "old", link->target), link->status, link->target});
+    for (const BrokenLink *link : onlyIn(oldLinks, newLinks))
+        rows->push_back({CompareKind::BrokenLinkGone, link->source, link->status,
+                         statusThere(projects, "main", link->target), link->target});
+    return true;
 }
 
 } // namespace pw

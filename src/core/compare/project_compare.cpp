@@ -20,6 +20,21 @@ struct AuditOutcome {
     QString error;
 };
 
+struct LinksOutcome {
+    bool ok = false;
+    BrokenLinks links;
+    QString error;
+};
+
+LinksOutcome brokenLinksOf(const QString &file, const std::atomic<bool> *cancel)
+{
+    LinksOutcome outcome;
+    outcome.ok = ReadBrokenLinks(file, &outcome.links, &outcome.error, cancel);
+    if (!outcome.ok)
+        outcome.error = QStringLiteral("cannot read the links of %1: %2").arg(file, outcome.error);
+    return outcome;
+}
+
 AuditOutcome auditOf(const QString &file)
 {
     AuditOutcome outcome;
@@ -40,19 +55,29 @@ bool CompareProjects(const QString &oldFile, const QString &newFile, CompareResu
     AttachedProjects projects;
     if (!projects.open(oldFile, newFile, error, cancel))
         return false;
-    // The files are known to be projects now; their audits run while SQL compares the rest.
+    // The files are known to be projects now. Their audits and their broken links are read on
+    // threads of their own while SQL compares the pages.
     auto oldAudit = std::async(std::launch::async, auditOf, oldFile);
     auto newAudit = std::async(std::launch::async, auditOf, newFile);
+    auto oldLinks = std::async(std::launch::async, brokenLinksOf, oldFile, cancel);
+    auto newLinks = std::async(std::launch::async, brokenLinksOf, newFile, cancel);
 
     std::vector<CompareRow> &rows = result->rows;
     const bool compared =
         ComparePages(projects, &rows, error) &&
-        CompareIndexability(projects, &rows, &result->indexabilityCompared, error) &&
-        CompareBrokenLinks(projects, &rows, error);
+        CompareIndexability(projects, &rows, &result->indexabilityCompared, error);
+    const LinksOutcome linksBefore = oldLinks.get();
+    const LinksOutcome linksAfter = newLinks.get();
     const AuditOutcome before = oldAudit.get();
     const AuditOutcome after = newAudit.get();
     if (!compared)
         return false;
+    for (const auto *links : {&linksBefore, &linksAfter}) {
+        if (!links->ok) {
+            *error = links->error;
+            return false;
+        }
+    }
     for (const AuditOutcome *audit : {&before, &after}) {
         if (!audit->ok) {
             *error = audit->error;
@@ -63,6 +88,7 @@ bool CompareProjects(const QString &oldFile, const QString &newFile, CompareResu
         *error = QStringLiteral("interrupted");
         return false;
     }
+    CompareBrokenLinks(projects, linksBefore.links, linksAfter.links, &rows);
     CompareAuditLines(before.lines, after.lines, &rows);
     std::stable_sort(rows.begin(), rows.end(),
                      [](const CompareRow &a, const CompareRow &b) { return a.kind < b.kind; });
