@@ -3,6 +3,8 @@
 #include "results/project_audit.h"
 #include "store/project_store.h"
 
+#include <algorithm>
+
 namespace pw
 {
 
@@ -143,7 +145,11 @@ bool CheckGate(ProjectStore &store, const AuditLines &audit, const std::vector<G
     QString reason;
     if (!baselineStore.openReadOnly(baselineFile, error))
         return false;
-    if (!AuditOfProject(baselineStore, &baselineAudit, &reason) ||
+    // The baseline's audit is only needed for the audit rules; it costs a load of the project.
+    const bool auditRules = std::any_of(rules.begin(), rules.end(), [](const GateRule &rule) {
+        return GateAuditKindOf(rule.name).has_value();
+    });
+    if ((auditRules && !AuditOfProject(baselineStore, &baselineAudit, &reason)) ||
         !CollectGateFindings(baselineStore, baselineAudit, rules, &baseline, &reason)) {
         *error = QStringLiteral("cannot read the baseline %1: %2").arg(baselineFile, reason);
         return false;
