@@ -70,7 +70,7 @@ CompareWindow::CompareWindow(const QString &oldFile, const QString &newFile,
     split->addWidget(m_kinds);
     split->addWidget(m_list);
     split->setStretchFactor(1, 3);
-    split->setSizes({240, 640});
+    split->setSizes({280, 600});
     column->addWidget(split, 1);
 
     auto *buttons = new QHBoxLayout;
