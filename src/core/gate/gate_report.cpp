@@ -137,7 +137,7 @@ QByteArray GateJUnit(const GateOutcome &outcome, const IssueRows &issues)
     xml.writeEndElement(); // testsuite
     xml.writeEndElement(); // testsuites
     xml.writeEndDocument();
-    return bytes;
+    return bytes + '\n';
 }
 
 QByteArray GateReportBytes(GateFormat format, const GateOutcome &outcome, const IssueRows &issues)
