@@ -168,8 +168,8 @@ at once. The settings file and the URL history are never written.
 
 After the crawl the results are refreshed once, as on completion in the desktop program, and
 the outputs asked for are written in this order: the status check, the audit, the issues
-overview, the exports, the report. A signal during the status check stops it between two
-targets. The status check probes up to Threads targets at once, started no faster than
+overview, the exports, the report, the gate. A signal during the status check stops it between
+two targets. The status check probes up to Threads targets at once, started no faster than
 MaxUrlsPerSecond, and reports them in list order.
 
 Exit status: 0 the crawl completed (also after a stop), every output was written and the
