@@ -6,6 +6,8 @@ namespace pw
 namespace
 {
 
+const QString kWaitWhileLocked = QStringLiteral("PRAGMA busy_timeout=5000;");
+
 QString cannotOpen(const QString &file, const QString &reason)
 {
     return QStringLiteral("cannot open project %1: %2").arg(file, reason);
@@ -25,6 +27,8 @@ bool AttachedProjects::open(const QString &oldFile, const QString &newFile, QStr
         *error = cannotOpen(newFile, reason.remove(QStringLiteral(" (%1)").arg(newFile)));
         return false;
     }
+    // A project that a crawl is writing is locked during each page's commit: wait for it.
+    m_db.executeScript(kWaitWhileLocked, nullptr);
     // The main database is read-only, so SQLite attaches the old one read-only too.
     if (!m_db.execute(QStringLiteral("ATTACH DATABASE ? AS old;"), {oldFile}, &reason)) {
         *error = cannotOpen(oldFile, reason);

@@ -97,6 +97,8 @@ bool ReadBrokenLinks(const QString &file, BrokenLinks *links, QString *error,
     if (!db.open(file, SqliteConnection::OpenMode::ReadOnlyFile, error))
         return false;
     db.setInterruptFlag(cancel);
+    // A project that a crawl is writing is locked during each page's commit: wait for it.
+    db.executeScript(QStringLiteral("PRAGMA busy_timeout=5000;"), nullptr);
     // An older project without status codes has no broken pages to link to.
     if (!hasRow(db,
                 QStringLiteral("SELECT 1 FROM pragma_table_info('PAGES') WHERE upper(name) = "

@@ -194,6 +194,8 @@ bool ProjectStore::openReadOnly(const QString &projectFile, QString *error)
         return fail(error,
                     cannotOpenProject(projectFile,
                                       reason.remove(QStringLiteral(" (%1)").arg(projectFile))));
+    // A project that a crawl is writing is locked during each page's commit: wait for it.
+    m_connection.executeScript(QStringLiteral("PRAGMA busy_timeout=5000;"), nullptr);
     if (!CheckProjectSchema(m_connection, &reason)) {
         m_connection.close();
         return fail(error, cannotOpenProject(projectFile, reason));
