@@ -52,8 +52,9 @@ TEST(GateReport, ParsesRulesAndCountsOnlyWhatTheBaselineLacks)
         SCOPED_TRACE(c.text);
         rule = {};
         EXPECT_EQ(ParseGateRule(QString::fromLatin1(c.text), &rule, &error), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(rule, c.rule);
+        }
     }
     // Every audit kind has a rule, and the names are all different.
     const QStringList names = GateRuleNames();
