@@ -2,22 +2,21 @@
 
 #include "audit/audit_rules.h"
 #include "audit/audit_store_source.h"
-#include "results/loaded_project.h"
 #include "results/result_queries.h"
+#include "store/project_pages.h"
 
 namespace pw
 {
 
 bool AuditOfProject(ProjectStore &store, AuditLines *lines, QString *error)
 {
-    InternalUrlList urls;
-    CategoryList categories;
+    // The page list as a load rebuilds it, without the categories the audit does not read.
+    std::vector<TInternalUrl> pages;
     GroupedList titles, descriptions, h1Tags;
-    if (!RebuildRecordsFromProject(store, urls, categories, error) ||
-        !QueryTitles(store, &titles, error) || !QueryDescriptions(store, &descriptions, error) ||
+    if (!ReadProjectPages(store, &pages, error) || !QueryTitles(store, &titles, error) ||
+        !QueryDescriptions(store, &descriptions, error) ||
         !QueryHeadings(store, QStringLiteral("H1"), &h1Tags, error))
         return false;
-    const std::vector<TInternalUrl> pages = urls.snapshot();
     AuditInputs inputs;
     inputs.pages = &pages;
     inputs.titles = &titles;
