@@ -1,5 +1,6 @@
 // Comparing two projects: two crawls of a site that changed in between, projects built by hand
 // for what a crawl of a local site cannot show, and files that are no projects.
+#include "compare/attached_projects.h"
 #include "compare/project_compare.h"
 #include "crawl_run.h"
 #include "local_http_server.h"
@@ -309,4 +310,27 @@ TEST(ProjectCompare, FilesThatAreNoProjectsAreRefusedByName)
             << error.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db"))) << "a missing file was created";
+}
+
+TEST(ProjectCompare, BothProjectsAreOpenedOnlyForReading)
+{
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.db");
+    const QString after = dir.filePath("after.db");
+    WriteProject(before, {});
+    WriteProject(after, {});
+    AttachedProjects projects;
+    QString error;
+    ASSERT_TRUE(projects.open(before, after, &error)) << error.toStdString();
+    for (const char *sql :
+         {"CREATE TABLE old.X (A);", "CREATE TABLE main.X (A);",
+          "INSERT INTO old.PAGES (URL) VALUES ('x');", "DELETE FROM main.LINKS;"}) {
+        SCOPED_TRACE(sql);
+        error.clear();
+        EXPECT_FALSE(projects.db().executeScript(QString::fromLatin1(sql), &error));
+        EXPECT_TRUE(error.contains("readonly")) << error.toStdString();
+    }
+    // Scratch tables go to the connection's own temporary database.
+    EXPECT_TRUE(projects.db().executeScript("CREATE TEMP TABLE scratch (A);", &error))
+        << error.toStdString();
 }
