@@ -323,7 +323,15 @@ TEST(SettingsFolderTest, ProgramFolderWhenWritableElseApplicationData)
     ASSERT_TRUE(QDir().mkpath(program));
 
     EXPECT_EQ(ChooseSettingsFolder(program, appData), program);
-    EXPECT_FALSE(QFile::exists(QDir(program).filePath(QStringLiteral("chk.tmp"))));
+    EXPECT_EQ(QDir(program).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "the probe is removed";
+
+    // A probe of another instance starting at the same moment, or one left by a crash, does
+    // not send this instance to the user's folder.
+    QFile otherProbe(QDir(program).filePath(QStringLiteral("chk.tmp")));
+    ASSERT_TRUE(otherProbe.open(QIODevice::WriteOnly));
+    otherProbe.close();
+    EXPECT_EQ(ChooseSettingsFolder(program, appData), program);
 
     const QString notAFolder = dir.filePath(QStringLiteral("missing/bin"));
     const QString chosen = ChooseSettingsFolder(notAFolder, appData);
