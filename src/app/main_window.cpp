@@ -91,6 +91,7 @@ TAppForm::~TAppForm()
         m_refresh->shutDown();
         m_exports->shutDown();
         m_session.close();
+        ReleaseWorkingFileName(m_run->workingFile());
     }
     // The views and models read the record lists: they go before the lists do.
     delete takeCentralWidget();
@@ -453,6 +454,7 @@ void TAppForm::closeEvent(QCloseEvent *event)
     m_refresh->shutDown();
     m_exports->shutDown();
     m_session.close();
+    ReleaseWorkingFileName(m_run->workingFile()); // drawn, but no crawl or load used it
     m_closed = true;
     QMainWindow::closeEvent(event);
 }
