@@ -3,8 +3,24 @@
 #include "desktop.h"
 #include "ui_text.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace pw
 {
+
+namespace
+{
+
+void openOrSay(const QUrl &url, const QString &shown, Desktop &desktop, QWidget *parent)
+{
+    if (!desktop.openUrl(url))
+        desktop.message(
+            parent, MessageIcon::Warning, T("Warning"),
+            TFormat("No program could open %s. Copy the address and open it yourself.", shown));
+}
+
+} // namespace
 
 bool IsOpenableAddress(const QUrl &url)
 {
@@ -19,13 +35,25 @@ bool IsOpenableAddress(const QUrl &url)
 
 void OpenAddress(const QUrl &url, Desktop &desktop, QWidget *parent)
 {
-    if (IsOpenableAddress(url)) {
-        desktop.openUrl(url);
+    if (!IsOpenableAddress(url)) {
+        desktop.message(parent, MessageIcon::Warning, T("Warning"),
+                        QStringLiteral("Only http, https and mailto addresses are opened: %1")
+                            .arg(url.toDisplayString()));
         return;
     }
-    desktop.message(parent, MessageIcon::Warning, T("Warning"),
-                    QStringLiteral("Only http, https and mailto addresses are opened: %1")
-                        .arg(url.toDisplayString()));
+    openOrSay(url, url.toDisplayString(), desktop, parent);
+}
+
+void OpenProgramFile(const QString &path, Desktop &desktop, QWidget *parent)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile()) {
+        desktop.message(
+            parent, MessageIcon::Warning, T("Warning"),
+            TFormat("%s was not found. Install the program again to restore it.", shown));
+        return;
+    }
+    openOrSay(QUrl::fromLocalFile(path), shown, desktop, parent);
 }
 
 } // namespace pw

@@ -1,5 +1,6 @@
 #include "app_environment.h"
 
+#include "program_files.h"
 #include "settings/settings_folder.h"
 #include "store/store_files.h"
 #include "translation/language_files.h"
@@ -17,6 +18,7 @@ AppEnvironment AppEnvironment::forRunningProgram(const QStringList &arguments)
     env.settingsFolder = ChooseSettingsFolder();
     env.templatePath = DefaultTemplatePath();
     env.languageFolder = defaultLanguageFolder();
+    env.userGuidePath = UserGuidePath();
     env.uiLanguageId = userInterfaceLanguageId();
     env.commandLine = JoinedCommandLine(arguments);
     return env;

@@ -13,6 +13,7 @@ struct AppEnvironment {
     QString settingsFolder; // settings.ini, history.txt, the working databases
     QString templatePath;   // empty.db
     QString languageFolder; // "Languages"
+    QString userGuidePath;  // user-guide.html, opened by "Online Help"
     int uiLanguageId = 0;   // the Windows language identifier of the user's interface language
     QString commandLine;    // the arguments joined by single blanks and trimmed
 

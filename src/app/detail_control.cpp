@@ -1,5 +1,6 @@
 #include "detail_control.h"
 
+#include "address_opener.h"
 #include "copy_menus.h"
 #include "desktop.h"
 #include "detail_panes.h"
@@ -10,6 +11,7 @@
 #include "result_tabs.h"
 #include "session/crawl_session.h"
 #include "ui_text.h"
+#include "webtools/web_tool_address.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -73,6 +75,17 @@ void DetailControl::watchSelection(ResultTab tab)
     // Mouse and keyboard both move the selection.
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this, tab] { lookUp(tab); });
+}
+
+void DetailControl::searchAnchor()
+{
+    if (m_parts.tabs->list(ResultTab::Anchors)->selectedRow() < 0)
+        return;
+    const QString address = AnchorSearchAddress(selectedKey(ResultTab::Anchors));
+    if (address.isEmpty())
+        m_parts.desktop->beep();
+    else
+        OpenAddress(QUrl(address), *m_parts.desktop, m_parts.window);
 }
 
 QString DetailControl::selectedKey(ResultTab tab) const
@@ -215,7 +228,7 @@ void DetailControl::addListMenus()
     anchors->insertAction(copy, sources);
     anchors->insertSeparator(copy);
     m_anchorSearch = anchors->addAction(T("Search"));
-    m_anchorSearch->setEnabled(false); // the web search comes with the web tools
+    connect(m_anchorSearch, &QAction::triggered, this, &DetailControl::searchAnchor);
 }
 
 } // namespace pw

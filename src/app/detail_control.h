@@ -41,6 +41,10 @@ class DetailControl : public QObject
     LinkRowsWindow *showLinks();
     // SourceURLList1Click: a further source URL window for the selected anchor text.
     LinkRowsWindow *showAnchorSources();
+    // "Search" of the Anchors list: a web search for the selected anchor text; a beep for a
+    // text of blanks only, nothing without a selection.
+    void searchAnchor();
+    QAction *anchorSearchItem() const { return m_anchorSearch; }
     // The info windows still open, oldest first.
     std::vector<LinkRowsWindow *> openWindows() const;
     // Whether a pane look-up is still under way.

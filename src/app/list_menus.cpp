@@ -35,6 +35,14 @@ ListMenus::ListMenus(Parts parts, RunControl &run, QObject *parent)
             OpenAddress(QUrl(target, QUrl::TolerantMode), *m_parts.desktop, m_parts.window);
     });
 
+    const WebToolItems &webTools = urlRow->webToolItems();
+    for (const auto &[item, tool] : webTools.tools)
+        connect(item, &QAction::triggered, this, [this, tool] { openWebTool(tool); });
+    connect(webTools.allIndexChecks, &QAction::triggered, this, [this] {
+        for (WebTool tool : IndexChecks())
+            openWebTool(tool);
+    });
+
     ReportList *links = parts.tabs->list(ResultTab::Links);
     links->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(links, &QWidget::customContextMenuRequested, this, [this, links](const QPoint &pos) {
@@ -79,6 +87,29 @@ void ListMenus::openLinksMenu(const QPoint &globalPos)
     m_source = PopupSource::Button;
 }
 
+void ListMenus::openWebTool(WebTool tool)
+{
+    const bool fromList = m_source == PopupSource::List;
+    const QString target = startMenuTarget();
+    if (fromList && target.isEmpty()) {
+        if (tool == WebTool::AmpValidator)
+            m_parts.desktop->beep();
+        return;
+    }
+    const QString address =
+        WebToolAddress(tool, target, fromList ? WebToolSource::List : WebToolSource::Button);
+    OpenAddress(QUrl(address, QUrl::TolerantMode), *m_parts.desktop, m_parts.window);
+}
+
+void ListMenus::openPageBacklinks()
+{
+    const QString page = selectedPage();
+    if (!page.isEmpty())
+        OpenAddress(QUrl(WebToolAddress(WebTool::AhrefsBacklinks, page, WebToolSource::List),
+                         QUrl::TolerantMode),
+                    *m_parts.desktop, m_parts.window);
+}
+
 QString ListMenus::selectedPage() const
 {
     const int row = m_parts.tabs->list(ResultTab::InternalUrls)->selectedRow();
@@ -98,7 +129,7 @@ void ListMenus::buildPagesMenu()
     m_showLinks = menu->addAction(T("Show Links..."));
     QAction *copy = menu->addAction(T("Copy URL"));
     QAction *goTo = menu->addAction(T("Go to URL"));
-    menu->addAction(QStringLiteral("Ahrefs Backlink Checker"))->setEnabled(false);
+    QAction *backlinks = menu->addAction(WebToolCaption(WebTool::AhrefsBacklinks));
 
     connect(start, &QAction::triggered, this, &ListMenus::startSelectedPage);
     connect(analyze, &QAction::triggered, this,
@@ -113,6 +144,7 @@ void ListMenus::buildPagesMenu()
         if (!page.isEmpty())
             OpenAddress(QUrl(page, QUrl::TolerantMode), *m_parts.desktop, m_parts.window);
     });
+    connect(backlinks, &QAction::triggered, this, &ListMenus::openPageBacklinks);
     pages->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pages, &QWidget::customContextMenuRequested, this, [pages, menu](const QPoint &pos) {
         const QModelIndex index = pages->indexAt(pos);

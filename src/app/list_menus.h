@@ -1,5 +1,7 @@
 #pragma once
 
+#include "webtools/web_tool_address.h"
+
 #include <QObject>
 
 class QAction;
@@ -50,6 +52,11 @@ class ListMenus : public QObject
     void startSelectedPage();
     // ListView1MouseDown with the right button: the Start button's menu on the Links list.
     void openLinksMenu(const QPoint &globalPos);
+    // A web tool of the Start button's menu for its target. From the list with no link
+    // selected nothing opens; the AMP validator beeps.
+    void openWebTool(WebTool tool);
+    // The Ahrefs backlink checker of the Internal URLs list's menu, for the selected page.
+    void openPageBacklinks();
     // "Show Links..." of the Internal URLs list's menu.
     QAction *showLinksItem() const { return m_showLinks; }
 

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "memory_tuning.h"
 #include "program_info.h"
+#include "termination_signals.h"
 #include "version.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(pw::productName());
     QApplication::setOrganizationName(pw::companyName());
     QApplication::setApplicationVersion(pw::productVersion());
+    pw::QuitOnTerminationSignals();
 
     pw::TAppForm window(pw::AppEnvironment::forRunningProgram(QApplication::arguments()),
                         std::make_unique<pw::QtDesktop>());

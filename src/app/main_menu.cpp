@@ -36,13 +36,6 @@ std::pair<QAction *, QAction *> radioPair(QMenu *menu, const QString &first, con
     return {a, b};
 }
 
-QAction *laterItem(QMenu *menu, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setEnabled(false);
-    return action;
-}
-
 void buildFileMenu(QMenuBar *bar, MainMenu &m)
 {
     QMenu *file = bar->addMenu(T("File"));
@@ -74,10 +67,10 @@ void buildFileMenu(QMenuBar *bar, MainMenu &m)
 void buildToolsMenu(QMenuBar *bar, MainMenu &m)
 {
     QMenu *tools = bar->addMenu(T("Tools"));
-    for (const char *caption :
-         {"Ahrefs Backlink Checker", "Google Ads Keyword Planner", "Google Analytics",
-          "Google Search Console", "Google Trends", "Ubersuggest"})
-        m.webTools.append(laterItem(tools, QString::fromLatin1(caption)));
+    for (ToolPage page :
+         {ToolPage::AhrefsBacklinkChecker, ToolPage::KeywordPlanner, ToolPage::Analytics,
+          ToolPage::SearchConsole, ToolPage::Trends, ToolPage::Ubersuggest})
+        m.webTools.append({tools->addAction(ToolPageCaption(page)), page});
 }
 
 void buildSettingsMenu(QMenuBar *bar, MainMenu &m)
@@ -106,9 +99,9 @@ void buildHelpMenu(QMenuBar *bar, MainMenu &m)
     const QString dots = QStringLiteral("...");
     m.onlineHelp = help->addAction(T("Online Help"));
     m.onlineHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    m.language = laterItem(help, T("Language") + dots);
+    m.language = help->addAction(T("Language") + dots);
     help->addSeparator();
-    m.sendFeedback = laterItem(help, T("Send Feedback") + dots);
+    m.sendFeedback = help->addAction(T("Send Feedback") + dots);
     m.about = help->addAction(T("About") + dots);
 }
 
@@ -124,17 +117,24 @@ MainMenu BuildMainMenu(QMenuBar *bar)
     return m;
 }
 
-void AddWebToolItems(QMenu *menu)
+WebToolItems AddWebToolItems(QMenu *menu)
 {
-    laterItem(menu, QStringLiteral("Ahrefs Backlink Checker"));
+    WebToolItems items;
+    const auto add = [&items](QMenu *to, WebTool tool) {
+        items.tools.append({to->addAction(WebToolCaption(tool)), tool});
+    };
+    add(menu, WebTool::AhrefsBacklinks);
     menu->addSeparator();
     QMenu *index = menu->addMenu(QStringLiteral("Check Index"));
-    index->setEnabled(false);
-    for (const char *caption :
-         {"Google Web Cache", "Google PageSpeed Insights", "Google Structured Data Testing Tool",
-          "Google Mobile Friendly Test", "Google Rich Results Test", "Wayback Machine",
-          "Domain IP List", "Check HTML with W3C Validator", "AMP Validator", "Robots.txt"})
-        laterItem(menu, QString::fromLatin1(caption));
+    for (WebTool tool : IndexChecks())
+        add(index, tool);
+    items.allIndexChecks = index->addAction(QStringLiteral("All"));
+    for (WebTool tool :
+         {WebTool::GoogleWebCache, WebTool::PageSpeedInsights, WebTool::StructuredDataTest,
+          WebTool::MobileFriendlyTest, WebTool::RichResultsTest, WebTool::WaybackMachine,
+          WebTool::DomainIpList, WebTool::W3cValidator, WebTool::AmpValidator, WebTool::RobotsTxt})
+        add(menu, tool);
+    return items;
 }
 
 } // namespace pw

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "webtools/web_tool_address.h"
+
 #include <QList>
+#include <utility>
 
 class QAction;
 class QActionGroup;
@@ -30,7 +33,7 @@ struct MainMenu {
     QAction *checkMultipleWebsites = nullptr;
     QAction *exit = nullptr;
     // Tools: the fixed web tool pages
-    QList<QAction *> webTools;
+    QList<std::pair<QAction *, ToolPage>> webTools;
     // Settings
     QAction *databaseFile = nullptr;
     QAction *databaseMemory = nullptr;
@@ -54,8 +57,12 @@ struct MainMenu {
 // Builds the four menus into the bar, which owns them.
 MainMenu BuildMainMenu(QMenuBar *bar);
 
-// The web tools of the Start button's menu, after "Go to URL"; they open outside services for
-// the URL, which this window does not offer yet, so they are shown disabled.
-void AddWebToolItems(QMenu *menu);
+// The web tool items of the Start button's menu, after "Go to URL": each opens an outside
+// service for the URL the menu acts on; "Check Index" / "All" opens the six index checks.
+struct WebToolItems {
+    QList<std::pair<QAction *, WebTool>> tools;
+    QAction *allIndexChecks = nullptr;
+};
+WebToolItems AddWebToolItems(QMenu *menu);
 
 } // namespace pw

@@ -12,9 +12,11 @@
 #include "find_control.h"
 #include "history/recent_projects.h"
 #include "history/url_history.h"
+#include "language_window.h"
 #include "list_menus.h"
 #include "models/categories_model.h"
 #include "models/internal_urls_model.h"
+#include "open_url_window.h"
 #include "option_rows.h"
 #include "refresh_controller.h"
 #include "report_settings_window.h"
@@ -29,6 +31,7 @@
 #include "ui_text.h"
 #include "url_row.h"
 #include "version.h"
+#include "webtools/web_tool_address.h"
 #include "window_caption.h"
 
 #include <QAction>
@@ -54,14 +57,6 @@
 
 namespace pw
 {
-
-namespace
-{
-
-// The maker's help pages, opened by "Online Help".
-const char kOnlineHelpUrl[] = "http://www.brenlow.com/pagewarden/help/";
-
-} // namespace
 
 TAppForm::TAppForm(AppEnvironment environment, std::unique_ptr<Desktop> desktop, QWidget *parent)
     : QMainWindow(parent), m_env(std::move(environment)), m_desktop(std::move(desktop))
@@ -97,6 +92,7 @@ TAppForm::~TAppForm()
         m_refresh->shutDown();
         m_exports->shutDown();
         m_session.close();
+        ReleaseWorkingFileName(m_run->workingFile());
     }
     // The views and models read the record lists: they go before the lists do.
     delete takeCentralWidget();
@@ -175,10 +171,8 @@ void TAppForm::connectCommands()
         else
             m_desktop->beep();
     });
-    connect(tabs->auditMessagesButton(), &QPushButton::clicked, this, [this] {
-        OpenAddress(QUrl(QStringLiteral("http://www.brenlow.com/pagewarden/audit-messages/")),
-                    *m_desktop, this);
-    });
+    connect(tabs->auditMessagesButton(), &QPushButton::clicked, this,
+            [this] { OpenUrlWindow(AuditMessagesHelpAddress(), *m_desktop, this); });
 
     const std::pair<QAction *, ExportKind> exportItems[] = {
         {menu.exportSitemap, ExportKind::Sitemap},
@@ -207,8 +201,13 @@ void TAppForm::connectCommands()
             [this] { OpenCheckMultiple(*m_desktop, m_env.programPath, this); });
     connect(menu.exit, &QAction::triggered, this, &QWidget::close);
     connect(menu.resetToDefaults, &QAction::triggered, this, &TAppForm::resetToDefaults);
+    for (const auto &[item, page] : menu.webTools)
+        connect(item, &QAction::triggered, this,
+                [this, page] { OpenAddress(QUrl(ToolPageAddress(page)), *m_desktop, this); });
     connect(menu.onlineHelp, &QAction::triggered, this,
-            [this] { OpenAddress(QUrl(QString::fromLatin1(kOnlineHelpUrl)), *m_desktop, this); });
+            [this] { OpenProgramFile(m_env.userGuidePath, *m_desktop, this); });
+    connect(menu.language, &QAction::triggered, this, &TAppForm::chooseLanguage);
+    connect(menu.sendFeedback, &QAction::triggered, this, &TAppForm::sendFeedback);
     connect(menu.about, &QAction::triggered, this, [this] {
         m_desktop->message(this, MessageIcon::Information, T("About"),
                            BaseCaption() + QLatin1Char(' ') + productVersion() +
@@ -403,9 +402,49 @@ void TAppForm::resetToDefaults()
     close();
 }
 
+TTranslateForm *TAppForm::chooseLanguage()
+{
+    auto *window = new TTranslateForm(*m_desktop, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::accepted, this, [this, window] {
+        if (!window->chosenLanguageFile().isEmpty())
+            restartInLanguage(window->chosenLanguageFile());
+    });
+    window->open();
+    return window;
+}
+
+void TAppForm::SetLanguageFile(const QString &fileName)
+{
+    m_settings->setLanguageFile(fileName);
+}
+
+void TAppForm::restartInLanguage(const QString &languageFile)
+{
+    if (!maySetResultsAside())
+        return;
+    // The setting is in the file before the new instance starts and reads it.
+    SetLanguageFile(languageFile);
+    if (!m_desktop->startInstance(m_env.programPath, {})) {
+        m_desktop->message(this, MessageIcon::Warning, T("Warning"),
+                           T("The program could not be started again. The language is used from "
+                             "the next start on."));
+        return;
+    }
+    m_restarting = true;
+    close();
+}
+
+void TAppForm::sendFeedback()
+{
+    OpenAddress(QUrl(FeedbackMailAddress(m_settings->feedbackAddress(),
+                                         productName() + QLatin1Char(' ') + productVersion())),
+                *m_desktop, this);
+}
+
 void TAppForm::closeEvent(QCloseEvent *event)
 {
-    if (!m_closed && !maySetResultsAside()) {
+    if (!m_closed && !m_restarting && !maySetResultsAside()) {
         event->ignore();
         return;
     }
@@ -418,6 +457,7 @@ void TAppForm::closeEvent(QCloseEvent *event)
     m_refresh->shutDown();
     m_exports->shutDown();
     m_session.close();
+    ReleaseWorkingFileName(m_run->workingFile()); // drawn, but no crawl or load used it
     m_closed = true;
     QMainWindow::closeEvent(event);
 }

@@ -26,6 +26,7 @@ class Settings;
 class StatusCheckControl;
 class StatusPanels;
 class TAnalyzeForm;
+class TTranslateForm;
 class UrlRow;
 
 // The main window: run control, settings, the result tabs and the status bar. It owns the
@@ -75,6 +76,12 @@ class TAppForm : public QMainWindow
     // again each time the File menu opens.
     void fillRecentProjects();
 
+    // Help > Language...: the language window, modal to this one; a language confirmed there
+    // restarts the program in it. Returns the window, which deletes itself when closed.
+    TTranslateForm *chooseLanguage();
+    // Writes the "LanguageFile" setting and saves the settings file at once.
+    void SetLanguageFile(const QString &fileName);
+
   protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -97,6 +104,10 @@ class TAppForm : public QMainWindow
     void updateCaption();
 
     void resetToDefaults();
+    // After the language window: the setting written, then a new instance that reads it, then
+    // this one closes (results no file holds are offered for saving first).
+    void restartInLanguage(const QString &languageFile);
+    void sendFeedback();
     void chooseProjectToLoad();
     void pressExportButton(int kind);
 
@@ -117,6 +128,7 @@ class TAppForm : public QMainWindow
     bool m_placementSaved = false; // moves and resizes are written from here on
     bool m_shownOnce = false;
     bool m_closed = false;
+    bool m_restarting = false; // closing for a restart: the save question was asked already
 };
 
 } // namespace pw

@@ -53,7 +53,7 @@ UrlRow::UrlRow(QWidget *parent) : QWidget(parent)
     m_analyzeItem = m_menu->addAction(T("Analyze URL..."));
     m_copyUrlItem = m_menu->addAction(T("Copy URL"));
     m_goToUrlItem = m_menu->addAction(T("Go to URL"));
-    AddWebToolItems(m_menu);
+    m_webTools = AddWebToolItems(m_menu);
 
     m_start = new QToolButton(this);
     m_start->setObjectName(QStringLiteral("startButton"));

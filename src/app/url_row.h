@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main_menu.h"
+
 #include <QWidget>
 
 class QAction;
@@ -30,6 +32,7 @@ class UrlRow : public QWidget
     QAction *analyzeItem() const { return m_analyzeItem; }
     QAction *copyUrlItem() const { return m_copyUrlItem; }
     QAction *goToUrlItem() const { return m_goToUrlItem; }
+    const WebToolItems &webToolItems() const { return m_webTools; }
 
     QString urlText() const;
     void setUrlText(const QString &text);
@@ -54,6 +57,7 @@ class UrlRow : public QWidget
     QAction *m_analyzeItem = nullptr;
     QAction *m_copyUrlItem = nullptr;
     QAction *m_goToUrlItem = nullptr;
+    WebToolItems m_webTools;
 };
 
 } // namespace pw

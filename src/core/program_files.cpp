@@ -29,4 +29,9 @@ QString ProgramDataFolder()
     return ProgramDataFolder(QCoreApplication::applicationDirPath());
 }
 
+QString UserGuidePath()
+{
+    return QDir(ProgramDataFolder()).filePath(QStringLiteral("user-guide.html"));
+}
+
 } // namespace pw

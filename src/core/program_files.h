@@ -14,4 +14,7 @@ QString ProgramDataFolder(const QString &programFolder);
 // The same for the running program.
 QString ProgramDataFolder();
 
+// The user guide "user-guide.html" in the running program's data folder.
+QString UserGuidePath();
+
 } // namespace pw

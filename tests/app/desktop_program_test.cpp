@@ -1,6 +1,8 @@
 // The built desktop program as a process: what it prints for --help and --version without a
-// window, and several instances crawling side by side over one settings folder.
+// window, and ten instances started at once crawling side by side over one settings folder.
+#include "check_multiple_window.h"
 #include "crawl_test_support.h"
+#include "desktop.h"
 #include "local_http_server.h"
 #include "program_info.h"
 #include "settings/ini_file.h"
@@ -12,9 +14,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -142,14 +149,57 @@ bool PollUntil(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
+// The multiple-websites window's desktop, starting real instances: detached, as the program
+// starts them, with their process ids kept so the test can end them.
+class InstanceStarter : public QtDesktop
+{
+  public:
+    explicit InstanceStarter(QProcessEnvironment environment)
+        : m_environment(std::move(environment))
+    {
+    }
+
+    bool startInstance(const QString &program, const QStringList &arguments) override
+    {
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.setProcessEnvironment(m_environment);
+        qint64 pid = 0;
+        if (!process.startDetached(&pid))
+            return false;
+        pids.push_back(pid);
+        return true;
+    }
+
+    std::vector<qint64> pids;
+
+  private:
+    QProcessEnvironment m_environment;
+};
+
+// Whether the process has ended; a detached instance that has ended may linger as a zombie
+// until its new parent reaps it.
+bool ProcessEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype afterName = text.lastIndexOf(')');
+    return afterName < 0 || text.mid(afterName + 2, 1) == "Z";
+}
+
 } // namespace
 
-// Disabled: on a loaded machine about one run in ten ends with only one instance crawling and
-// the others never writing a working file, a fault of instances started side by side that is
-// not found yet. Run it with --gtest_also_run_disabled_tests while looking for it.
-TEST(DesktopProgram, DISABLED_InstancesCrawlTheirSitesSideBySideOverOneSettingsFolder)
+// Ten sites started at once from the multiple-websites window: each instance crawls its site
+// into a working file of its own in the shared folder, the shared files stay whole throughout,
+// and ending the instances leaves no working file. (With one fixed name for the probe that
+// tests whether the program's folder is writable, instances starting together saw each
+// other's probe and went to crawl in the user's folder.)
+TEST(DesktopProgram, InstancesCrawlTheirSitesSideBySideOverOneSettingsFolder)
 {
-    constexpr int kSites = 3;
+    constexpr int kSites = 10;
     std::vector<std::unique_ptr<LocalHttpServer>> sites;
     QStringList startUrls;
     for (int i = 0; i < kSites; ++i) {
@@ -167,25 +217,28 @@ TEST(DesktopProgram, DISABLED_InstancesCrawlTheirSitesSideBySideOverOneSettingsF
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(CopyProgramTo(folder.path()));
+    const QDir settingsFolder(folder.filePath("program"));
+    ASSERT_TRUE(settingsFolder.mkpath("."));
+    ASSERT_TRUE(CopyProgramTo(settingsFolder.path()));
+    // An instance that does not take the program's folder goes to this user folder instead.
+    const QString userData = folder.filePath("userdata");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), userData);
 
-    std::vector<std::unique_ptr<QProcess>> instances;
-    for (const QString &url : startUrls) {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(QDir(folder.path()).filePath("pagewarden"), {url});
-        ASSERT_TRUE(process->waitForStarted());
-        instances.push_back(std::move(process));
-    }
+    InstanceStarter desktop(env);
+    auto *window = new TFormCheckMultiple(desktop, settingsFolder.filePath("pagewarden"));
+    window->textBox()->setPlainText(startUrls.join('\n'));
+    window->okButton()->click();
+    ASSERT_EQ(desktop.pids.size(), size_t(kSites));
 
     // Each instance's pages, found by the working file that holds its start URL.
-    const QDir settingsFolder(folder.path());
+    const auto workingFiles = [&] {
+        return settingsFolder.entryList({"project*.db"}, QDir::Files);
+    };
     const auto crawledPages = [&] {
         std::vector<Rows> perSite(kSites);
-        for (const QString &name : settingsFolder.entryList({"project*.db"}, QDir::Files)) {
+        for (const QString &name : workingFiles()) {
             const Rows rows =
                 QueryFileRows(settingsFolder.filePath(name),
                               "SELECT URL, STATUSCODE, TITLE FROM PAGES ORDER BY ID;");
@@ -202,27 +255,52 @@ TEST(DesktopProgram, DISABLED_InstancesCrawlTheirSitesSideBySideOverOneSettingsF
                     {site.url("/a"), "200", name + " A"},
                     {site.url("/b"), "200", name + " B"}};
     };
+    // The shared files are read while the instances write them: each read sees a whole file.
+    int settingsReads = 0;
+    QStringList brokenReads;
+    const auto checkSharedFiles = [&] {
+        QFile file(settingsFolder.filePath("settings.ini"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (settingsReads > 0) // once written, it is replaced, never removed
+                brokenReads.append("<gone>");
+            return;
+        }
+        const QByteArray settings = file.readAll();
+        ++settingsReads;
+        if (!IsWholeSettingsFile(settings))
+            brokenReads.append(QString::fromUtf8(settings));
+    };
     const bool done = PollUntil(
         [&] {
+            checkSharedFiles();
             const std::vector<Rows> pages = crawledPages();
             for (int i = 0; i < kSites; ++i)
                 if (pages[size_t(i)] != expected(i))
                     return false;
             return true;
         },
-        60000);
+        120000);
     const std::vector<Rows> pages = crawledPages();
     for (int i = 0; i < kSites; ++i)
         EXPECT_EQ(pages[size_t(i)], expected(i)) << "site " << i;
-    EXPECT_EQ(settingsFolder.entryList({"project*.db"}, QDir::Files).size(), kSites)
-        << "one working file per instance";
+    EXPECT_EQ(workingFiles().size(), kSites) << "one working file per instance";
     EXPECT_TRUE(done);
+    EXPECT_GT(settingsReads, 0);
+    EXPECT_EQ(brokenReads, QStringList());
+    EXPECT_FALSE(QFileInfo::exists(userData + "/Brenlow")) << "an instance left the folder";
 
-    for (const auto &process : instances) {
-        EXPECT_EQ(process->state(), QProcess::Running) << "an instance ended on its own";
-        process->terminate();
-        process->waitForFinished(10000);
+    // Ending the instances as the system ends a program: each removes its working file.
+    for (const qint64 pid : desktop.pids) {
+        EXPECT_FALSE(ProcessEnded(pid)) << "an instance ended on its own";
+        ::kill(pid_t(pid), SIGTERM);
     }
+    EXPECT_TRUE(PollUntil(
+        [&] { return std::all_of(desktop.pids.begin(), desktop.pids.end(), ProcessEnded); }, 30000))
+        << "an instance did not end";
+    for (const qint64 pid : desktop.pids)
+        if (!ProcessEnded(pid))
+            ::kill(pid_t(pid), SIGKILL);
+    EXPECT_EQ(workingFiles(), QStringList()) << "working files left behind";
 
     // Every instance wrote both shared files; whichever wrote last, each is whole.
     const QByteArray settings = FileBytes(settingsFolder.filePath("settings.ini"));
@@ -234,4 +312,5 @@ TEST(DesktopProgram, DISABLED_InstancesCrawlTheirSitesSideBySideOverOneSettingsF
     for (const QString &url : startUrls)
         EXPECT_TRUE(historyLines.contains(url))
             << "lost to another instance's write: " << url.toStdString();
+    EXPECT_EQ(historyLines.size(), kSites);
 }

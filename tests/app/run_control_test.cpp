@@ -246,6 +246,15 @@ TEST_F(RunControlTest, ClosingTheWindowDuringACrawlStopsItAndRemovesTheWorkingFi
     EXPECT_TRUE(f.log->messages.empty());
 }
 
+TEST_F(RunControlTest, AWorkingFileNameIsTakenAtOnceAndGivenBackUnused)
+{
+    TAppForm &w = f.open();
+    const QString workingFile = w.workingFile();
+    EXPECT_TRUE(QFile::exists(workingFile)) << "no instance starting now can draw it";
+    f.close();
+    EXPECT_FALSE(QFile::exists(workingFile));
+}
+
 TEST_F(RunControlTest, TheStatusCheckWaitsForTheCrawlToEnd)
 {
     TAppForm &w = f.open();

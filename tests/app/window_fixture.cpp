@@ -55,7 +55,9 @@ std::optional<QFont> RecordingDesktop::chooseFont(QWidget *, const QFont &initia
 bool RecordingDesktop::startInstance(const QString &, const QStringList &arguments)
 {
     m_log->instances.push_back(arguments);
-    return true;
+    if (m_log->onInstanceStarted)
+        m_log->onInstanceStarted();
+    return m_log->startInstanceAnswer;
 }
 
 bool RecordingDesktop::openUrl(const QUrl &url)
@@ -69,6 +71,7 @@ WindowFixture::WindowFixture()
     environment.programPath = QStringLiteral(PW_BIN_DIR "/pagewarden");
     environment.settingsFolder = m_folder.path();
     environment.templatePath = QStringLiteral(PW_BIN_DIR "/empty.db");
+    environment.userGuidePath = QStringLiteral(PW_BIN_DIR "/user-guide.html");
     // No language folder: English, whatever the machine's language.
     environment.languageFolder = QDir(m_folder.path()).filePath(QStringLiteral("no-languages"));
     environment.uiLanguageId = 1033;

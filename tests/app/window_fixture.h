@@ -39,9 +39,11 @@ struct DesktopLog {
     bool confirmAnswer = false;
     QStringList saveQuestions; // "Save the project first?" as asked
     SaveChoice saveAnswer = SaveChoice::Discard;
-    QStringList fileAnswers;         // taken in order; empty means cancelled
-    std::optional<QFont> fontAnswer; // none means cancelled
-    bool openUrlAnswer = true;       // false: no program could open it
+    QStringList fileAnswers;                 // taken in order; empty means cancelled
+    std::optional<QFont> fontAnswer;         // none means cancelled
+    bool openUrlAnswer = true;               // false: no program could open it
+    std::function<void()> onInstanceStarted; // called as each further instance is recorded
+    bool startInstanceAnswer = true;         // false: the instance could not be started
 
     QStringList messageTexts() const;
 };

@@ -64,7 +64,8 @@ TEST(Install, TheInstalledTreeHoldsEverythingAndItsCliCrawlsFromIt)
           "share/pagewarden/Languages/French.lang.txt",
           "share/pagewarden/Languages/German.lang.txt",
           "share/pagewarden/Languages/Spanish.lang.txt",
-          "share/pagewarden/Languages/Turkish.lang.txt", "share/applications/pagewarden.desktop",
+          "share/pagewarden/Languages/Turkish.lang.txt", "share/pagewarden/user-guide.html",
+          "share/applications/pagewarden.desktop",
           "share/icons/hicolor/scalable/apps/pagewarden.svg"})
         EXPECT_TRUE(QFileInfo(prefix.filePath(file)).isFile()) << file;
     for (const char *program : {"bin/pagewarden", "bin/pagewarden-cli"})

@@ -64,6 +64,7 @@ TEST_F(SettingsTest, AbsentFileGivesEveryDefault)
     EXPECT_EQ(settings.scope(), CrawlScope::Domain);
     EXPECT_TRUE(settings.windowMaximized());
     EXPECT_FALSE(settings.windowPosition().has_value());
+    EXPECT_EQ(settings.feedbackAddress(), "feedback@brenlow.com");
     EXPECT_FALSE(QFile::exists(iniPath())); // reading creates nothing
 
     CrawlOptions options;
@@ -124,6 +125,9 @@ TEST_F(SettingsTest, EachKeyReadsByItsOwnRule)
         {"Left=10", [](auto &s) { return !s.windowPosition().has_value(); }},
         {"Left=abc\r\nTop=5", [](auto &s) { return s.windowPosition() == QPoint(0, 5); }},
         {"Width=wide", [](auto &s) { return s.storedWidth() == 0; }},
+        {"FeedbackAddress=",
+         [](auto &s) { return s.feedbackAddress() == DefaultFeedbackAddress(); }},
+        {"FeedbackAddress= me@x.test ", [](auto &s) { return s.feedbackAddress() == "me@x.test"; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -323,7 +327,15 @@ TEST(SettingsFolderTest, ProgramFolderWhenWritableElseApplicationData)
     ASSERT_TRUE(QDir().mkpath(program));
 
     EXPECT_EQ(ChooseSettingsFolder(program, appData), program);
-    EXPECT_FALSE(QFile::exists(QDir(program).filePath(QStringLiteral("chk.tmp"))));
+    EXPECT_EQ(QDir(program).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "the probe is removed";
+
+    // A probe of another instance starting at the same moment, or one left by a crash, does
+    // not send this instance to the user's folder.
+    QFile otherProbe(QDir(program).filePath(QStringLiteral("chk.tmp")));
+    ASSERT_TRUE(otherProbe.open(QIODevice::WriteOnly));
+    otherProbe.close();
+    EXPECT_EQ(ChooseSettingsFolder(program, appData), program);
 
     const QString notAFolder = dir.filePath(QStringLiteral("missing/bin"));
     const QString chosen = ChooseSettingsFolder(notAFolder, appData);

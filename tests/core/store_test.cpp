@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -503,7 +504,21 @@ TEST_F(StoreTest, WorkingFileNameIsARandomProjectFileInTheFolder)
                            .match(QFileInfo(name).fileName());
     ASSERT_TRUE(match.hasMatch()) << name.toStdString();
     EXPECT_LE(match.captured(1).toInt(), 999998);
+    // The name is taken at once, so an instance starting at the same moment draws another.
+    EXPECT_TRUE(QFileInfo(name).isFile());
+    EXPECT_EQ(QFileInfo(name).size(), 0);
+    EXPECT_NE(DrawWorkingFileName(dir.path()), name);
+
+    // A crawl copies the template over it; an unused one is released, a used one is kept.
+    const QString used = DrawWorkingFileName(dir.path());
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, used, &error))
+        << error.toStdString();
+    ReleaseWorkingFileName(used);
+    EXPECT_TRUE(QFileInfo(used).size() > 0);
+    ReleaseWorkingFileName(name);
     EXPECT_FALSE(QFile::exists(name));
+    store.close();
+    EXPECT_FALSE(QFile::exists(used));
 }
 
 } // namespace

@@ -61,6 +61,11 @@ QString DefaultConversionHost()
     return QStringLiteral("https://www.w3.org");
 }
 
+QString DefaultFeedbackAddress()
+{
+    return QStringLiteral("feedback@brenlow.com");
+}
+
 Settings::Settings(const QString &filePath, bool readOnly) : m_path(filePath), m_readOnly(readOnly)
 {
     QFile file(m_path);
@@ -277,6 +282,12 @@ CrawlScope Settings::scope() const
 QString Settings::languageFile() const
 {
     return value(QStringLiteral("LanguageFile"));
+}
+
+QString Settings::feedbackAddress() const
+{
+    const QString address = TrimBlanks(value(QStringLiteral("FeedbackAddress")));
+    return address.isEmpty() ? DefaultFeedbackAddress() : address;
 }
 
 std::optional<QPoint> Settings::windowPosition() const

@@ -20,6 +20,8 @@ QString DefaultIgnoreExtensions();
 const QStringList &BuiltInAgents();
 // The page analyzer's HTML-to-text conversion service (scheme and host).
 QString DefaultConversionHost();
+// Where "Send Feedback..." addresses its mail.
+QString DefaultFeedbackAddress();
 constexpr int kDefaultPageLimit = 100;
 constexpr int kMinPageLimit = 1;
 constexpr int kMaxPageLimit = 999999999;
@@ -87,6 +89,8 @@ class Settings
     // empty, and empty (no service asked) for "OFF".
     QString conversionHost() const;
     QString languageFile() const;
+    // FeedbackAddress: the mail address of "Send Feedback..."; the default when absent or blank.
+    QString feedbackAddress() const;
     // Left and Top, when both keys exist (a value that is no integer reads as 0).
     std::optional<QPoint> windowPosition() const;
     int storedWidth() const;  // 0 when absent or no integer

@@ -5,20 +5,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace pw
 {
 
 bool IsFolderWritable(const QString &folder)
 {
-    QFile probe(QDir(folder).filePath(QStringLiteral("chk.tmp")));
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    probe.close();
-    probe.remove();
-    return true;
+    // A probe of a name no one else uses: instances starting together each create their own
+    // (with one fixed name the second saw the first's probe and chose the user's folder), and
+    // a probe left behind by a crash does not make the folder look read-only.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("chk-XXXXXX.tmp")));
+    return probe.open(); // removed again when probe goes
 }
 
 QString ChooseSettingsFolder(const QString &programFolder, const QString &appDataRoot)

@@ -5,8 +5,8 @@
 namespace pw
 {
 
-// Whether a file can be created in folder: creates "chk.tmp" there as a new file and removes
-// it again at once.
+// Whether a file can be created in folder: creates a probe file of a name of its own there and
+// removes it again at once.
 bool IsFolderWritable(const QString &folder);
 
 // The folder of settings.ini, history.txt and the working databases: the program's folder

@@ -131,12 +131,16 @@ bool ProjectStore::openForCrawl(DatabaseLocation location, const QString &templa
         return fail(error, kReentered);
     closeLocked(false);
     m_workingFile = workingFile.isEmpty() ? QString() : QFileInfo(workingFile).absoluteFilePath();
-    if (!m_workingFile.isEmpty())
-        QFile::remove(m_workingFile);
     if (location == DatabaseLocation::File && !m_workingFile.isEmpty()) {
-        // A failed copy is not reported here: the open below then fails on the missing file.
-        QFile::copy(templatePath, m_workingFile);
+        // Copied over the file in one step, so its name never stands free for another
+        // instance to draw. A failed copy is not reported here: the open below then fails on
+        // the missing file.
+        QString reason;
+        if (copyFileAtomically(templatePath, m_workingFile, &reason) != CopyFailure::None)
+            QFile::remove(m_workingFile);
         makeOwnerWritable(m_workingFile);
+    } else if (!m_workingFile.isEmpty()) {
+        QFile::remove(m_workingFile);
     }
     return openLocked(location, error);
 }
@@ -153,9 +157,8 @@ bool ProjectStore::loadProject(const QString &projectFile, const QString &workin
     m_workingFile = QFileInfo(workingFile).absoluteFilePath();
     const QFileInfo source(projectFile);
     QString reason;
-    // Loading the working file onto itself must not delete it first.
+    // Copied over the working file in one step (its name stays taken), and never onto itself.
     if (source.absoluteFilePath() != m_workingFile) {
-        QFile::remove(m_workingFile);
         switch (copyFileAtomically(projectFile, m_workingFile, &reason)) {
         case CopyFailure::None:
             break;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace pw
@@ -15,9 +16,21 @@ QString DrawWorkingFileName(const QString &settingsFolder)
     for (;;) {
         const quint32 n = QRandomGenerator::global()->bounded(999999u);
         const QString path = folder.filePath(QStringLiteral("project%1.db").arg(n));
+        QFile reservation(path);
+        if (reservation.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        // A folder that takes no file: the name is as good as any, and the store's open says
+        // what is wrong.
         if (!QFile::exists(path))
             return path;
     }
+}
+
+void ReleaseWorkingFileName(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.isFile() && file.size() == 0)
+        QFile::remove(path);
 }
 
 QString DefaultTemplatePath()

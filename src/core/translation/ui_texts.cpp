@@ -198,6 +198,11 @@ const QStringList &translatableTexts()
         u"Audit messages kept"_s,
         u"New links to 4xx/5xx pages"_s,
         u"Links to 4xx/5xx pages gone"_s,
+        u"Restart Application?"_s,
+        u"The program could not be started again. The language is used from the next start on."_s,
+        // Addresses and files handed to the desktop
+        u"No program could open %s. Copy the address and open it yourself."_s,
+        u"%s was not found. Install the program again to restore it."_s,
     };
     return texts;
 }
