@@ -216,6 +216,8 @@ const std::pair<const char *, const char *> kKeyNotes[] = {
     {"TextConversionHost",
      "the analyzer window's text service (default\nhttps://www.w3.org; OFF asks none)"},
     {"DatabaseLocation", "Memory, else File"},
+    {"RobotsTxt", "Respect (blocked pages are not fetched, Crawl-delay\nkept), Report "
+                  "(default: fetched and marked), Ignore"},
     {"ReportHeader", "the report's header (default Brenlow Pagewarden)"},
     {"ReportFooter", "the report's footer (default the maker's web address)"},
     {"ReportFontName", "the report's font (default Consolas, or an installed\nstand-in)"},

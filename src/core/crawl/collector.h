@@ -4,13 +4,18 @@
 #include "crawl/page_loader.h"
 #include "crawl/page_pipeline.h"
 #include "crawl/process_link.h"
+#include "crawl/redirect_chains.h"
 #include "model/records.h"
+#include "robots/robots_gate.h"
 #include "store/crawl_writer.h"
 #include "threads/worker_thread.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace pw
@@ -38,6 +43,8 @@ class TCollector
 
     // Replaces how a page is fetched (by default FetchPage with the crawl's options).
     void setFetcher(PageFetcher fetcher);
+    // Replaces how robots.txt is fetched (by default FetchRobotsTxt with the crawl's options).
+    void setRobotsFetcher(RobotsGate::Fetcher fetcher);
 
     // The thread body: run clock, crawl loop, completion (or the failure that ended the crawl).
     void Execute();
@@ -72,6 +79,14 @@ class TCollector
     // One found URL through the URL rules; records what they decide.
     bool Process(const QString &href, const QString &pageUrl, const QString &followType,
                  const QString &anchorText, const QString &baseHref, qint32 depth, QString *error);
+    // The fetcher the pipeline uses: under Respect it fetches nothing that robots.txt blocks.
+    PageFetcher GatedFetcher() const;
+    // A page's PAGE_SIGNALS row and, when it redirected, its chain (or its step of one).
+    void StoreSignals(qint64 pageId, const QString &url, const LoadedPage &page,
+                      RobotsVerdict robots);
+    // What only the whole crawl tells: inlinks, and the chains of the stack that does not
+    // follow redirects.
+    void FinishSignals();
 
     void InternalListeyeEkle(const QString &url, qint32 depth);
     void AddLinkRow(const QString &link, const QString &pageUrl, const QString &followType,
@@ -89,6 +104,11 @@ class TCollector
     // The URL rules with the crawl's ignore masks (its IgnoreURLS): set while CollectNow runs.
     const LinkProcessor *m_links = nullptr;
     CrawlWriter m_writer;
+    std::unique_ptr<RobotsGate> m_robots;
+    RedirectLedger m_redirects;
+    QHash<QString, qint32> m_inlinks; // distinct other pages linking to each internal URL
+    QSet<QString> m_pageTargets;      // internal URLs the current page links to
+    bool m_countingLinks = false;     // while a page's links (not a redirect) are processed
     std::atomic<qint64> m_storedPages{0};
     mutable std::mutex m_startPageMutex;
     QString m_startPageError;

@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "fetch/user_agents.h"
+#include "robots/robots_gate.h"
 #include "text/text_file.h"
 #include "text/text_search.h"
 
@@ -123,6 +124,7 @@ const QStringList &Settings::overridableKeys()
         QStringLiteral("VerifyCertificates"),
         QStringLiteral("TextConversionHost"),
         QStringLiteral("DatabaseLocation"),
+        QStringLiteral("RobotsTxt"),
         // the PDF report's header, footer and font
         QStringLiteral("ReportHeader"),
         QStringLiteral("ReportFooter"),
@@ -232,6 +234,11 @@ DatabaseLocation Settings::databaseLocation() const
 {
     return value(QStringLiteral("DatabaseLocation")) == "Memory" ? DatabaseLocation::Memory
                                                                  : DatabaseLocation::File;
+}
+
+RobotsMode Settings::robotsTxt() const
+{
+    return RobotsModeFromText(value(QStringLiteral("RobotsTxt")));
 }
 
 HttpStack Settings::httpStack() const
@@ -362,6 +369,11 @@ void Settings::setDatabaseLocation(DatabaseLocation location)
     write(QStringLiteral("DatabaseLocation"),
           location == DatabaseLocation::Memory ? QStringLiteral("Memory") : QStringLiteral("File"));
 }
+void Settings::setRobotsTxt(RobotsMode mode)
+{
+    write(QStringLiteral("RobotsTxt"), RobotsModeText(mode));
+}
+
 void Settings::setHttpStack(HttpStack stack)
 {
     write(QStringLiteral("OpenSSL"),
@@ -442,6 +454,7 @@ void FillCrawlOptions(const Settings &settings, CrawlOptions *options)
     options->userAgent = settings.agent();
     options->httpStack = settings.httpStack();
     options->verifyCertificates = settings.verifyCertificates();
+    options->robotsTxt = settings.robotsTxt();
     options->live->removeAnchors = settings.removeAnchors();
     options->live->removeQueryString = settings.removeQueryString();
     options->live->followRedirects = settings.followRedirects();

@@ -76,6 +76,8 @@ class Settings
     int threads() const;
     int maxUrlsPerSecond() const;
     DatabaseLocation databaseLocation() const;
+    // RobotsTxt: Respect, Report (the default) or Ignore.
+    RobotsMode robotsTxt() const;
     HttpStack httpStack() const;
     bool displayUnfinishedResults() const;
     bool displayWordCount() const;
@@ -106,6 +108,7 @@ class Settings
     void setThreads(int threads);
     void setMaxUrlsPerSecond(int rate);
     void setDatabaseLocation(DatabaseLocation location);
+    void setRobotsTxt(RobotsMode mode);
     void setHttpStack(HttpStack stack);
     void setDisplayUnfinishedResults(bool on);
     void setDisplayWordCount(bool on);
