@@ -21,6 +21,7 @@ struct OutputOptions {
     QString auditFile;        // "-" is stdout
     bool issues = false;      // the issues overview on stdout
     std::vector<ExportTarget> exports;
+    bool wide = false; // internal-urls exports with the Indexability columns
     QString reportFile;
 
     bool any() const

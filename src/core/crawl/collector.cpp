@@ -129,11 +129,9 @@ bool TCollector::Process(const QString &href, const QString &pageUrl, const QStr
         return false;
     }
     if (outcome.admit) {
-        InternalListeyeEkle(outcome.url, depth);
-        if (m_countingLinks && outcome.url != pageUrl && !m_pageTargets.contains(outcome.url)) {
-            m_pageTargets.insert(outcome.url);
-            ++m_inlinks[outcome.url];
-        }
+        const qsizetype row = InternalListeyeEkle(outcome.url, depth);
+        if (m_countingLinks && row >= 0)
+            CountInlink(row);
     }
     if (outcome.recorded)
         AddLinkRow(outcome.url, pageUrl, followType, outcome.anchor, outcome.typeWord);
@@ -234,6 +232,7 @@ bool TCollector::CrawlPages(QString *error)
                 return false;
         } else {
             depth = entry.FDeep + 1;
+            m_linkingRow = index;
             if (!ProcessPageLinks(page.links, url, depth, error))
                 return false;
             m_observer.ProgressTotal(m_urls.size());
@@ -268,8 +267,10 @@ void TCollector::FinishSignals()
 {
     PageBatch batch(*this);
     m_writer.storeZeroInlinks();
-    for (auto it = m_inlinks.cbegin(); it != m_inlinks.cend(); ++it)
-        m_writer.storeInlinks(it.key(), it.value());
+    for (size_t row = 0; row < m_inlinks.size(); ++row) {
+        if (m_inlinks[row].count > 0)
+            m_writer.storeInlinks(m_urls.at(qsizetype(row)).FPage, m_inlinks[row].count);
+    }
     const auto statusOf = [this](const QString &url) {
         const qsizetype row = m_urls.indexOf(url);
         return row < 0 ? 0 : m_urls.at(row).FResponse.toInt();
@@ -297,7 +298,6 @@ bool TCollector::ProcessPageLinks(const PageLinks &links, const QString &pageUrl
                                   QString *error)
 {
     // The page's links count towards their targets' inlinks; a redirect is no link.
-    m_pageTargets.clear();
     m_countingLinks = true;
     struct StopCounting {
         bool &counting;
@@ -319,25 +319,41 @@ bool TCollector::ProcessPageLinks(const PageLinks &links, const QString &pageUrl
     return true;
 }
 
-void TCollector::InternalListeyeEkle(const QString &url, qint32 depth)
+qsizetype TCollector::InternalListeyeEkle(const QString &url, qint32 depth)
 {
     if (url.isEmpty())
-        return;
-    if (m_state.AdmittedCount.load() >= m_state.PageLimit.load())
-        return;
+        return -1;
     // Most links found are listed already; this thread is the list's only writer.
-    if (m_urls.contains(url))
-        return;
+    const qsizetype listed = m_urls.indexOf(url);
+    if (listed >= 0)
+        return listed;
+    if (m_state.AdmittedCount.load() >= m_state.PageLimit.load())
+        return -1;
     TInternalUrl entry;
     entry.FPage = url;
     entry.FLength = QString::number(UrlLengthNoScheme(url));
     entry.FDeep = depth;
-    if (m_urls.append(entry) < 0)
-        return; // already listed
+    const qsizetype row = m_urls.append(entry);
+    if (row < 0)
+        return m_urls.indexOf(url); // listed after all
     m_state.AdmittedCount.fetch_add(1);
     CategoryEkle(url);
     m_observer.PageCountChanged();
     m_writer.queuePage(url, depth);
+    return row;
+}
+
+void TCollector::CountInlink(qsizetype row)
+{
+    if (row == m_linkingRow)
+        return; // a page linking to itself
+    if (qsizetype(m_inlinks.size()) <= row)
+        m_inlinks.resize(size_t(row) + 1);
+    Inlinks &target = m_inlinks[size_t(row)];
+    if (target.lastSource == m_linkingRow)
+        return; // this page linked here already
+    target.lastSource = m_linkingRow;
+    ++target.count;
 }
 
 void TCollector::CategoryEkle(const QString &url)

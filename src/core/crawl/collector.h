@@ -10,13 +10,12 @@
 #include "store/crawl_writer.h"
 #include "threads/worker_thread.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace pw
 {
@@ -88,7 +87,10 @@ class TCollector
     // follow redirects.
     void FinishSignals();
 
-    void InternalListeyeEkle(const QString &url, qint32 depth);
+    // Admits url unless listed or over the limit; its row in the page list, -1 when unlisted.
+    qsizetype InternalListeyeEkle(const QString &url, qint32 depth);
+    // One more page (m_linkingRow) links to the page of that row, counted once per page.
+    void CountInlink(qsizetype row);
     void AddLinkRow(const QString &link, const QString &pageUrl, const QString &followType,
                     const QString &anchorText, const QString &typeWord);
     void CategoryEkle(const QString &url);
@@ -106,9 +108,13 @@ class TCollector
     CrawlWriter m_writer;
     std::unique_ptr<RobotsGate> m_robots;
     RedirectLedger m_redirects;
-    QHash<QString, qint32> m_inlinks; // distinct other pages linking to each internal URL
-    QSet<QString> m_pageTargets;      // internal URLs the current page links to
-    bool m_countingLinks = false;     // while a page's links (not a redirect) are processed
+    struct Inlinks {
+        qint32 count = 0;       // distinct other pages linking here
+        qint64 lastSource = -1; // the row of the last page counted
+    };
+    std::vector<Inlinks> m_inlinks; // by row of the page list
+    qint64 m_linkingRow = -1;       // the row of the page whose links are processed
+    bool m_countingLinks = false;   // while a page's links (not a redirect) are processed
     std::atomic<qint64> m_storedPages{0};
     mutable std::mutex m_startPageMutex;
     QString m_startPageError;

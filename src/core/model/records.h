@@ -128,6 +128,7 @@ struct CrawlOptions {
     HttpStack httpStack = HttpStack::V1;
     bool verifyCertificates = true;
     RobotsMode robotsTxt = RobotsMode::Report;
+    int slowResponseMs = 1000; // the audit's limit for a page's response time
     QString internalWord = QStringLiteral("Internal");
     QString externalWord = QStringLiteral("External");
     std::shared_ptr<CrawlLiveFlags> live = std::make_shared<CrawlLiveFlags>();

@@ -21,7 +21,7 @@ template <typename Query> void step(ResultSnapshot &results, Query query)
 
 } // namespace
 
-RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records)
+RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records, int slowResponseMs)
 {
     RefreshOutcome outcome;
     ResultSnapshot &results = outcome.results;
@@ -57,6 +57,9 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records)
     audit.descriptions = &results.descriptions;
     audit.h1Tags = &results.h1Tags;
     audit.storeRows = AuditRowsFromStore(store);
+    audit.signalRows = AuditSignalRowsFromStore(store);
+    audit.chainRows = AuditChainRowsFromStore(store);
+    audit.slowResponseMs = slowResponseMs;
     AuditResult audited = ProblemleriGoster(audit);
     outcome.audit = std::move(audited.lines);
     outcome.issues = IssueOverview(outcome.audit);

@@ -125,6 +125,7 @@ const QStringList &Settings::overridableKeys()
         QStringLiteral("TextConversionHost"),
         QStringLiteral("DatabaseLocation"),
         QStringLiteral("RobotsTxt"),
+        QStringLiteral("SlowResponseMs"),
         // the PDF report's header, footer and font
         QStringLiteral("ReportHeader"),
         QStringLiteral("ReportFooter"),
@@ -234,6 +235,12 @@ DatabaseLocation Settings::databaseLocation() const
 {
     return value(QStringLiteral("DatabaseLocation")) == "Memory" ? DatabaseLocation::Memory
                                                                  : DatabaseLocation::File;
+}
+
+int Settings::slowResponseMs() const
+{
+    const int limit = asInteger(value(QStringLiteral("SlowResponseMs"))).value_or(1000);
+    return limit > 0 ? limit : 1000;
 }
 
 RobotsMode Settings::robotsTxt() const
@@ -455,6 +462,7 @@ void FillCrawlOptions(const Settings &settings, CrawlOptions *options)
     options->httpStack = settings.httpStack();
     options->verifyCertificates = settings.verifyCertificates();
     options->robotsTxt = settings.robotsTxt();
+    options->slowResponseMs = settings.slowResponseMs();
     options->live->removeAnchors = settings.removeAnchors();
     options->live->removeQueryString = settings.removeQueryString();
     options->live->followRedirects = settings.followRedirects();

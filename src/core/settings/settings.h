@@ -78,6 +78,8 @@ class Settings
     DatabaseLocation databaseLocation() const;
     // RobotsTxt: Respect, Report (the default) or Ignore.
     RobotsMode robotsTxt() const;
+    // SlowResponseMs: the audit's limit for a page's response time (default 1000).
+    int slowResponseMs() const;
     HttpStack httpStack() const;
     bool displayUnfinishedResults() const;
     bool displayWordCount() const;
