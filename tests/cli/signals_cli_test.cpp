@@ -65,12 +65,27 @@ class SignalsCliTest : public testing::Test
 TEST_F(SignalsCliTest, CrawlWithRespectWritesTheSignalExportsAndAudit)
 {
     const QString sep = ListSeparatorFor(QLocale());
-    const CliResult result = RunCli(
-        {"crawl", url("/"), "--settings", path("settings.ini"), "--db", path("site.db"), "--quiet",
-         "--set", "RobotsTxt=Respect", "--issues", "--wide", "--export",
-         "indexability=" + path("index.csv"), "--export", "redirects=" + path("redirects.csv"),
-         "--export", "images-missing-alt=" + path("alt.csv"), "--export",
-         "internal-urls=" + path("urls.csv"), "--export", "sitemap=" + path("map.xml")});
+    const CliResult result = RunCli({"crawl",
+                                     url("/"),
+                                     "--settings",
+                                     path("settings.ini"),
+                                     "--db",
+                                     path("site.db"),
+                                     "--quiet",
+                                     "--set",
+                                     "RobotsTxt=Respect",
+                                     "--issues",
+                                     "--wide",
+                                     "--export",
+                                     "indexability=" + path("index.csv"),
+                                     "--export",
+                                     "redirects=" + path("redirects.csv"),
+                                     "--export",
+                                     "images-missing-alt=" + path("alt.csv"),
+                                     "--export",
+                                     "internal-urls=" + path("urls.csv"),
+                                     "--export",
+                                     "sitemap=" + path("map.xml")});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_FALSE(privateFetched);
 
@@ -95,10 +110,9 @@ TEST_F(SignalsCliTest, CrawlWithRespectWritesTheSignalExportsAndAudit)
     EXPECT_EQ(map.count("<loc>"), 2) << map.toStdString();
     EXPECT_TRUE(map.contains("<loc>" + url("/ok") + "</loc>"));
 
-    for (const char *issue :
-         {"Redirect chain is longer than 1 hop", "Image without alt text",
-          "Page blocked by robots.txt is linked internally",
-          "Non-indexable page is linked internally"})
+    for (const char *issue : {"Redirect chain is longer than 1 hop", "Image without alt text",
+                              "Page blocked by robots.txt is linked internally",
+                              "Non-indexable page is linked internally"})
         EXPECT_TRUE(result.out.contains(QLatin1String(issue))) << issue << result.out.toStdString();
 }
 
@@ -106,8 +120,8 @@ TEST_F(SignalsCliTest, CrawlWithRespectWritesTheSignalExportsAndAudit)
 // its exports are written, and the signal columns hold a dash.
 TEST_F(SignalsCliTest, AnOlderProjectOpensAndShowsDashes)
 {
-    ASSERT_EQ(RunCli({"crawl", url("/"), "--settings", path("settings.ini"), "--db",
-                      path("old.db"), "--quiet"})
+    ASSERT_EQ(RunCli({"crawl", url("/"), "--settings", path("settings.ini"), "--db", path("old.db"),
+                      "--quiet"})
                   .status,
               0);
     sqlite3 *db = nullptr;

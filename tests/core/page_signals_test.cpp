@@ -1,15 +1,31 @@
 // Page signals from crawls of a local site: each page's indexability verdict and what it rests
 // on, and the redirect chains of both HTTP stacks (a loop, a chain past the follow limit).
+#include "audit/audit_rules.h"
+#include "audit/audit_store_source.h"
 #include "crawl_run.h"
 #include "local_http_server.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace pw;
 using namespace pw::test;
 
 namespace
 {
+
+// The audit's lines over the signals and chains of a crawl's store.
+QStringList SignalAuditLines(ProjectStore &store, int slowResponseMs = 1000)
+{
+    AuditInputs inputs;
+    inputs.signalRows = AuditSignalRowsFromStore(store);
+    inputs.chainRows = AuditChainRowsFromStore(store);
+    inputs.slowResponseMs = slowResponseMs;
+    const AuditResult result = ProblemleriGoster(inputs);
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(' ').toStdString();
+    return AuditLineTexts(result.lines);
+}
 
 Handler Page(std::string head, std::string body = "<p>text</p>")
 {
@@ -25,7 +41,12 @@ void ServeIndexabilitySite(LocalHttpServer &site)
                            "<a href=\"/canon-other\">o</a> <a href=\"/canon-relative\">r</a> "
                            "<a href=\"/canon-header\">l</a> <a href=\"/canon-redirect\">d</a> "
                            "<a href=\"/moved\">v</a> <a href=\"/missing\">x</a> "
-                           "<a href=\"/private/page\">b</a> <a href=\"/plain\">again</a>"));
+                           "<a href=\"/private/page\">b</a> <a href=\"/plain\">again</a> "
+                           "<a href=\"/slow\">s</a>"));
+    site.get("/slow", [](const httplib::Request &, httplib::Response &response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        response.set_content("<p>slow</p>", "text/html");
+    });
     site.get("/plain",
              Page("<link rel=\"alternate\" hreflang=\"de\" href=\"/de\">"
                   "<link rel=\"alternate\" hreflang=\"fr\" href=\"/fr\">",
@@ -116,6 +137,26 @@ TEST(PageSignalsTest, IndexabilityOfEachPage)
         ASSERT_EQ(plain.size(), 1u);
         EXPECT_EQ(plain[0],
                   (QStringList{"2", "1", "a.png", "2", "text/html", "1", "1", "allowed"}));
+
+        // The audit: the canonical that leads to a redirect, the linked pages that cannot be
+        // indexed, the blocked one, the image; the slow page only under a limit it passes.
+        const QStringList lines = SignalAuditLines(run.store);
+        EXPECT_TRUE(lines.contains("Canonical points to a non-200 or redirected URL (redirects) (" +
+                                   base + "/moved) URL: " + base + "/canon-redirect"))
+            << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains("Non-indexable page is linked internally (1 inlinks) "
+                                   "(noindex (meta robots)) URL: " +
+                                   base + "/noindex-meta"));
+        EXPECT_TRUE(lines.contains("Page blocked by robots.txt is linked internally (1 inlinks)  "
+                                   "URL: " +
+                                   base + "/private/page"));
+        EXPECT_TRUE(lines.contains("Image without alt text (1)  URL: " + base + "/plain"));
+        EXPECT_TRUE(lines.filter("Response is slower").isEmpty());
+        const QRegularExpression slowLine(
+            "^Response is slower than the limit \\(\\d+ ms\\)  URL: " +
+            QRegularExpression::escape(base + "/slow") + "$");
+        const QStringList strict = SignalAuditLines(run.store, 50);
+        EXPECT_EQ(strict.filter(slowLine).size(), 1) << strict.join('\n').toStdString();
     }
 }
 
@@ -184,6 +225,14 @@ TEST(PageSignalsTest, RedirectChainsOnBothStacks)
                                      base + "/r1';");
         ASSERT_EQ(r1.size(), 1u);
         EXPECT_EQ(r1[0], (QStringList{"2", base + "/r3"}));
+
+        const QStringList lines = SignalAuditLines(run.store);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Redirect loop (%1 hops)  URL: %2/loop-a")
+                                       .arg(stack == HttpStack::V1 ? 2 : 6)
+                                       .arg(base)))
+            << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains("Redirect chain is longer than 1 hop (2 hops) (" + base +
+                                   "/r3) URL: " + base + "/r1"));
     }
 }
 
