@@ -11,11 +11,6 @@ QString NumberText(qint64 value)
     return value < 0 ? NoSignalText() : QString::number(value);
 }
 
-QString OrDash(const QString &text)
-{
-    return text.isEmpty() ? NoSignalText() : text;
-}
-
 // The page's signals, or none; a failed look-up adds its message once per export.
 bool LookUp(ExportLookup &lookup, const QString &url, PageSignalsRow *row, QStringList *errors)
 {
@@ -28,29 +23,6 @@ bool LookUp(ExportLookup &lookup, const QString &url, PageSignalsRow *row, QStri
 }
 
 } // namespace
-
-QString NoSignalText()
-{
-    return QStringLiteral("\u2014");
-}
-
-QStringList SignalColumnNames()
-{
-    return {QStringLiteral("Indexability"), QStringLiteral("Indexability_Reason"),
-            QStringLiteral("Canonical"),    QStringLiteral("Response_Ms"),
-            QStringLiteral("Size_Bytes"),   QStringLiteral("Inlinks"),
-            QStringLiteral("Redirect_Hops")};
-}
-
-QStringList SignalColumnValues(const PageSignalsRow *row)
-{
-    if (!row)
-        return QStringList(SignalColumnNames().size(), NoSignalText());
-    return {
-        OrDash(row->indexability),         row->indexabilityReason,       row->canonical,
-        NumberText(row->totalMs),          NumberText(row->bytesDecoded), NumberText(row->inlinks),
-        QString::number(row->redirectHops)};
-}
 
 TwoFormExport IndexabilityExport(const std::vector<TInternalUrl> &pages, ExportLookup &lookup,
                                  QChar separator, QStringList *errors)

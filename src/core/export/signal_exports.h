@@ -3,6 +3,7 @@
 #include "export/export_file.h"
 #include "export/export_lookup.h"
 #include "export/list_export.h"
+#include "model/page_signals.h"
 #include "model/records.h"
 
 #include <QChar>
@@ -12,16 +13,6 @@
 
 namespace pw
 {
-
-// What a page without signals (a project saved before them, a page not fetched) shows in their
-// columns.
-QString NoSignalText();
-
-// The Indexability column set (indexability, reason, canonical, response ms, size in bytes,
-// inlinks, redirect hops): the header names of the wide internal URL table, and one page's values
-// (NoSignalText() each when row is null).
-QStringList SignalColumnNames();
-QStringList SignalColumnValues(const PageSignalsRow *row);
 
 // Every page with its signals: CSV with every PAGE_SIGNALS value; the plain form lists the
 // pages that are not indexable. Look-up failures are added to *errors.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pw
 {
@@ -44,5 +45,15 @@ inline const QString kIndexable = QStringLiteral("Indexable");
 inline const QString kNonIndexable = QStringLiteral("Non-indexable");
 inline const QString kRobotsAllowed = QStringLiteral("allowed");
 inline const QString kRobotsBlocked = QStringLiteral("blocked");
+
+// What a page without signals (a project saved before them, a page not fetched) shows in their
+// columns.
+QString NoSignalText();
+
+// The Indexability column set (indexability, reason, canonical, response ms, size in bytes,
+// inlinks, redirect hops): the header names of the wide internal URL table, and one page's values
+// (NoSignalText() each when row is null).
+QStringList SignalColumnNames();
+QStringList SignalColumnValues(const PageSignalsRow *row);
 
 } // namespace pw
