@@ -203,7 +203,7 @@ void DetailControl::addListMenus()
         {{"Copy", [categories] {
               const int row = categories->selectedRow();
               return row < 0 ? QString()
-                             : categories->model()->index(row, 0).data(Qt::DisplayRole).toString();
+                             : categories->listModel()->index(row, 0).data(Qt::DisplayRole).toString();
           }}});
 
     // Anchors: "Source URL List...", a separator, "Copy", "Search".

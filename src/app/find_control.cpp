@@ -88,7 +88,7 @@ void FindControl::find(const QString &text)
     if (tab == ResultTab::Audit)
         return;
     ReportList *list = m_tabs.list(tab);
-    const int row = FindNextRow(*list->model(), list->selectedRow(), text);
+    const int row = FindNextRow(*list->model(), list->selectedViewRow(), text);
     if (row >= 0) {
         list->selectRow(row);
         return;

@@ -54,8 +54,9 @@ void IssuesView::setRows(IssueRows rows)
         return;
     }
     // Selected again without taking the focus; the selection shows its pages anew.
-    m_issuesList->selectionModel()->select(
-        m_issues->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_issuesList->selectionModel()->select(m_issuesList->viewIndex(row),
+                                           QItemSelectionModel::ClearAndSelect |
+                                               QItemSelectionModel::Rows);
 }
 
 QSize IssuesView::sizeHint() const

@@ -1,5 +1,7 @@
 #include "report_list.h"
 
+#include "models/ordered_rows_model.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <algorithm>
@@ -30,8 +32,12 @@ ReportList::ReportList(QWidget *parent) : QTableView(parent)
 
 void ReportList::setModelWithWidths(QAbstractItemModel *model, const QList<int> &otherWidths)
 {
-    setModel(model);
+    m_order = new OrderedRowsModel(model, this);
+    setModel(m_order);
     QHeaderView *columns = horizontalHeader();
+    columns->setSectionsClickable(m_sortable);
+    columns->setSortIndicatorShown(false);
+    connect(columns, &QHeaderView::sectionClicked, this, &ReportList::headerClicked);
     columns->setStretchLastSection(false);
     columns->setSectionResizeMode(0, QHeaderView::Stretch);
     m_designWidths = otherWidths;
@@ -68,12 +74,66 @@ void ReportList::fitColumns()
     m_fitting = false;
 }
 
-int ReportList::selectedRow() const
+QAbstractItemModel *ReportList::listModel() const
+{
+    return m_order ? m_order->sourceModel() : nullptr;
+}
+
+void ReportList::setSortable(bool sortable)
+{
+    m_sortable = sortable;
+    horizontalHeader()->setSectionsClickable(sortable);
+    if (!sortable && m_order) {
+        horizontalHeader()->setSortIndicatorShown(false);
+        m_order->clearSort();
+    }
+}
+
+void ReportList::setFilter(const RowFilter &filter)
+{
+    if (m_order)
+        m_order->setFilter(filter);
+}
+
+void ReportList::headerClicked(int section)
+{
+    if (!m_sortable || !m_order)
+        return;
+    QHeaderView *columns = horizontalHeader();
+    const RowOrderSpec &now = m_order->spec();
+    if (now.sortColumn != section) {
+        m_order->setSort(section, Qt::AscendingOrder);
+    } else if (now.order == Qt::AscendingOrder) {
+        m_order->setSort(section, Qt::DescendingOrder);
+    } else {
+        m_order->clearSort();
+        columns->setSortIndicatorShown(false);
+        return;
+    }
+    columns->setSortIndicator(section, m_order->spec().order);
+    columns->setSortIndicatorShown(true);
+}
+
+int ReportList::selectedViewRow() const
 {
     if (!selectionModel())
         return -1;
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+int ReportList::selectedRow() const
+{
+    const int shown = selectedViewRow();
+    return shown < 0 || !m_order ? shown : m_order->sourceRow(shown);
+}
+
+QModelIndex ReportList::viewIndex(int listRow) const
+{
+    if (!m_order)
+        return {};
+    const int shown = m_order->viewRow(listRow);
+    return shown < 0 ? QModelIndex() : m_order->index(shown, 0);
 }
 
 void ReportList::selectRow(int row)

@@ -6,9 +6,16 @@
 namespace pw
 {
 
+class OrderedRowsModel;
+struct RowFilter;
+
 // A read-only report list: grid lines, whole-row selection, one row at a time, rows of one
-// fixed height (so a million rows cost nothing to lay out), no sorting. The first column fills
-// the width the others leave; the others get the given widths.
+// fixed height (so a million rows cost nothing to lay out). A click on a column's header sorts
+// by it, ascending, then descending, then back in list order; a filter narrows the rows. The
+// first column fills the width the others leave; the others get the given widths.
+//
+// Rows are numbered two ways: the list model's rows (records), and the rows as shown. The
+// selection is given as a list model row.
 class ReportList : public QTableView
 {
     Q_OBJECT
@@ -16,12 +23,22 @@ class ReportList : public QTableView
   public:
     explicit ReportList(QWidget *parent = nullptr);
 
-    // Sets the model and the widths of the columns after the first.
+    // Sets the list model and the widths of the columns after the first.
     void setModelWithWidths(QAbstractItemModel *model, const QList<int> &otherWidths);
-    // The selected row, or -1.
+    QAbstractItemModel *listModel() const;
+    OrderedRowsModel *rowOrder() const { return m_order; }
+    // Whether a header click sorts (a list with a fixed order says no).
+    void setSortable(bool sortable);
+    void setFilter(const RowFilter &filter);
+
+    // The list model row of the selection, or -1.
     int selectedRow() const;
-    // Selects a row, scrolls it into view and focuses the list.
-    void selectRow(int row);
+    // The shown row of the selection, or -1.
+    int selectedViewRow() const;
+    // The shown index of a list model row's first cell; invalid when it is filtered out.
+    QModelIndex viewIndex(int listRow) const;
+    // Selects a shown row, scrolls it into view and focuses the list.
+    void selectRow(int viewRow);
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -30,6 +47,10 @@ class ReportList : public QTableView
     // Narrows the other columns, in proportion, so that the first keeps half of a narrow list;
     // their widths come back as the list widens. A column the user resized is left alone.
     void fitColumns();
+    void headerClicked(int section);
+
+    OrderedRowsModel *m_order = nullptr;
+    bool m_sortable = true;
 
     QList<int> m_designWidths; // of the columns after the first
     bool m_userSized = false;

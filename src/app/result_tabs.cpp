@@ -3,6 +3,7 @@
 #include "audit_pane.h"
 #include "detail_panes.h"
 #include "issues_view.h"
+#include "list_filter_box.h"
 #include "models/categories_model.h"
 #include "models/grouped_list_model.h"
 #include "models/internal_urls_model.h"
@@ -131,6 +132,7 @@ QWidget *ResultTabs::buildAuditTab(Desktop &desktop)
     constexpr int kValueWidth = 80;
     summary->setModelWithWidths(m_summary, {kValueWidth});
     summary->horizontalHeader()->hide();
+    summary->setSortable(false);
     summary->setFixedHeight(188);
     int keyWidth = 0;
     for (int row = 0; row < m_summary->rowCount(); ++row)
@@ -215,7 +217,15 @@ QWidget *ResultTabs::buttonBar(ResultTab tab)
     find->setShortcut(QKeySequence::Find);
     connect(find, &QPushButton::clicked, this, &ResultTabs::findRequested);
     row->addWidget(find);
-    row->addStretch(1);
+    auto *filter =
+        new ListFilterBox(tab == ResultTab::InternalUrls || tab == ResultTab::Links, bar);
+    filter->setObjectName(QStringLiteral("filter%1").arg(int(tab)));
+    filter->setMaximumWidth(360);
+    ReportList *list = m_lists[size_t(tab)];
+    connect(filter, &ListFilterBox::filterChanged, list, &ReportList::setFilter);
+    m_filterBoxes[size_t(tab)] = filter;
+    row->addWidget(filter, 1);
+    row->addStretch(0);
     m_findButtons[size_t(tab)] = find;
     m_buttonBars[size_t(tab)] = bar;
     return bar;

@@ -26,6 +26,7 @@ class GroupedListModel;
 class InternalUrlsModel;
 class IssuesView;
 class LinksModel;
+class ListFilterBox;
 class PagePane;
 class RedirectsModel;
 class ReportList;
@@ -75,6 +76,8 @@ class ResultTabs : public QTabWidget
     ResultTab currentTab() const { return ResultTab(currentIndex()); }
 
     QAbstractButton *findButton(ResultTab tab) const { return m_findButtons[size_t(tab)]; }
+    // The filter above a list tab's list; null for the audit tab.
+    ListFilterBox *filterBox(ResultTab tab) const { return m_filterBoxes[size_t(tab)]; }
     // The button of an export (Sitemap, lists, Backlinks; the two "with URLs" exports are
     // the drop-down items of the Titles and Descriptions buttons).
     QAbstractButton *exportButton(ExportKind kind) const;
@@ -119,6 +122,7 @@ class ResultTabs : public QTabWidget
     std::array<ReportList *, kResultTabCount> m_lists{};
     std::array<QAbstractButton *, kResultTabCount> m_findButtons{};
     std::array<QWidget *, kResultTabCount> m_buttonBars{};
+    std::array<ListFilterBox *, kResultTabCount> m_filterBoxes{};
     std::map<ExportKind, QAbstractButton *> m_exportButtons;
     std::map<ExportKind, QAction *> m_withUrlsItems;
     AuditPane *m_auditPane = nullptr;

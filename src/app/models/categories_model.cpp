@@ -1,6 +1,7 @@
 #include "models/categories_model.h"
 
 #include "models/search_role.h"
+#include "results/row_keys.h"
 
 namespace pw
 {
@@ -22,6 +23,11 @@ QVariant CategoriesModel::data(const QModelIndex &index, int role) const
 QString CategoriesModel::searchText(int row) const
 {
     return m_categories.at(row);
+}
+
+std::shared_ptr<const RowKeySource> CategoriesModel::rowKeys() const
+{
+    return CategoryRowKeys(m_categories);
 }
 
 } // namespace pw

@@ -2,6 +2,7 @@
 
 #include "dispose.h"
 #include "models/search_role.h"
+#include "results/row_keys.h"
 #include "ui_text.h"
 
 namespace pw
@@ -14,7 +15,7 @@ GroupedListModel::GroupedListModel(QString captionHeader, QObject *parent)
 
 int GroupedListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows->size());
 }
 
 int GroupedListModel::columnCount(const QModelIndex &parent) const
@@ -26,7 +27,7 @@ QVariant GroupedListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const GroupedEntry &entry = m_rows[size_t(index.row())];
+    const GroupedEntry &entry = (*m_rows)[size_t(index.row())];
     if (role == kSearchTextRole)
         return entry.caption;
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
@@ -50,9 +51,15 @@ QVariant GroupedListModel::headerData(int section, Qt::Orientation orientation, 
 void GroupedListModel::setRows(GroupedList rows)
 {
     beginResetModel();
-    std::swap(m_rows, rows);
+    std::shared_ptr<const GroupedList> old =
+        std::exchange(m_rows, std::make_shared<const GroupedList>(std::move(rows)));
     endResetModel();
-    DisposeOffThread(std::move(rows));
+    DisposeOffThread(std::move(old));
+}
+
+std::shared_ptr<const RowKeySource> GroupedListModel::rowKeys() const
+{
+    return GroupedRowKeys(m_rows);
 }
 
 } // namespace pw

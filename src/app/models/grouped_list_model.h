@@ -1,15 +1,18 @@
 #pragma once
 
 #include "model/result_snapshot.h"
+#include "models/row_key_provider.h"
 
 #include <QAbstractTableModel>
+#include <memory>
 
 namespace pw
 {
 
 // A grouped list (Titles, Descriptions, Anchors, H1 to H4 Tags): caption and Occurrence, in
-// the order of the refresh that produced it. Each refresh replaces the rows whole.
-class GroupedListModel : public QAbstractTableModel
+// the order of the refresh that produced it. Each refresh replaces the rows whole; the rows are
+// shared so that a sort on the pool keeps reading the list it started on.
+class GroupedListModel : public QAbstractTableModel, public RowKeyProvider
 {
     Q_OBJECT
 
@@ -24,11 +27,12 @@ class GroupedListModel : public QAbstractTableModel
                         int role = Qt::DisplayRole) const override;
 
     void setRows(GroupedList rows);
-    const GroupedList &rows() const { return m_rows; }
+    const GroupedList &rows() const { return *m_rows; }
+    std::shared_ptr<const RowKeySource> rowKeys() const override;
 
   private:
     QString m_captionHeader;
-    GroupedList m_rows;
+    std::shared_ptr<const GroupedList> m_rows = std::make_shared<const GroupedList>();
 };
 
 } // namespace pw

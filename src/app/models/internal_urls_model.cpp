@@ -1,6 +1,7 @@
 #include "models/internal_urls_model.h"
 
 #include "models/search_role.h"
+#include "results/row_keys.h"
 #include "result_icons.h"
 
 namespace pw
@@ -88,6 +89,11 @@ void InternalUrlsModel::setSignalColumns(std::shared_ptr<const QHash<QString, QS
 QString InternalUrlsModel::searchText(int row) const
 {
     return m_pages.at(row).FPage;
+}
+
+std::shared_ptr<const RowKeySource> InternalUrlsModel::rowKeys() const
+{
+    return PageRowKeys(m_pages);
 }
 
 } // namespace pw

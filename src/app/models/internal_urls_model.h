@@ -26,6 +26,7 @@ class InternalUrlsModel : public RecordListModel
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QString searchText(int row) const override;
+    std::shared_ptr<const RowKeySource> rowKeys() const override;
 
     // The first of the Indexability columns, and their number.
     static constexpr int kFirstSignalColumn = 6;

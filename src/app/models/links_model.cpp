@@ -1,6 +1,7 @@
 #include "models/links_model.h"
 
 #include "models/search_role.h"
+#include "results/row_keys.h"
 #include "result_icons.h"
 
 namespace pw
@@ -62,6 +63,11 @@ QVariant LinksModel::data(const QModelIndex &index, int role) const
 QString LinksModel::searchText(int row) const
 {
     return m_links.at(row).FPage;
+}
+
+std::shared_ptr<const RowKeySource> LinksModel::rowKeys() const
+{
+    return LinkRowKeys(m_links);
 }
 
 } // namespace pw

@@ -18,6 +18,7 @@ class LinksModel : public RecordListModel
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QString searchText(int row) const override;
+    std::shared_ptr<const RowKeySource> rowKeys() const override;
 
   protected:
     qsizetype sourceSize() const override { return m_links.size(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/row_key_provider.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -10,7 +12,7 @@ namespace pw
 // shows and the model reads them from the list, so a million rows cost no more than the
 // visible ones. The published row count follows the list in batches: one insert for all rows
 // appended since the last sync.
-class RecordListModel : public QAbstractTableModel
+class RecordListModel : public QAbstractTableModel, public RowKeyProvider
 {
     Q_OBJECT
 

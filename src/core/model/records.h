@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -12,6 +13,22 @@
 
 namespace pw
 {
+
+// Runs fn(row, item) on rows [first, last) of a guarded container, taking the lock once per
+// block of rows; rows that no longer exist (the list was emptied meanwhile) end the visit.
+template <typename Items, typename Fn>
+void VisitInBlocks(std::mutex &mutex, const Items &items, qsizetype first, qsizetype last, Fn &fn)
+{
+    constexpr qsizetype kBlock = 4096;
+    for (qsizetype begin = std::max<qsizetype>(first, 0); begin < last; begin += kBlock) {
+        std::lock_guard lock(mutex);
+        const qsizetype end = std::min({last, begin + kBlock, qsizetype(items.size())});
+        if (begin >= end)
+            return;
+        for (qsizetype row = begin; row < end; ++row)
+            fn(row, items[size_t(row)]);
+    }
+}
 
 // One admitted page.
 struct TInternalUrl {
@@ -53,6 +70,13 @@ class InternalUrlList
             fn(m_items[size_t(row)]);
     }
     std::vector<TInternalUrl> snapshot() const;
+    // Runs fn(row, entry) on rows [first, last) that exist, a block at a time under the lock, so
+    // a reader on another thread scans a long list without copying it and without holding the
+    // crawler up for the whole scan.
+    template <typename Fn> void visit(qsizetype first, qsizetype last, Fn fn) const
+    {
+        VisitInBlocks(m_mutex, m_items, first, last, fn);
+    }
 
   private:
     mutable std::mutex m_mutex;
@@ -71,6 +95,11 @@ class CategoryList
     qsizetype size() const;
     QString at(qsizetype row) const;
     QStringList snapshot() const;
+    // As InternalUrlList::visit.
+    template <typename Fn> void visit(qsizetype first, qsizetype last, Fn fn) const
+    {
+        VisitInBlocks(m_mutex, m_items, first, last, fn);
+    }
 
   private:
     mutable std::mutex m_mutex;
@@ -89,6 +118,11 @@ class FoundLinkList
     TFoundlinks at(qsizetype row) const;
     void setResponse(qsizetype row, const QString &response);
     std::vector<TFoundlinks> snapshot() const;
+    // As InternalUrlList::visit.
+    template <typename Fn> void visit(qsizetype first, qsizetype last, Fn fn) const
+    {
+        VisitInBlocks(m_mutex, m_items, first, last, fn);
+    }
 
   private:
     mutable std::mutex m_mutex;
