@@ -1,8 +1,8 @@
 #include "models/internal_urls_model.h"
 
 #include "models/search_role.h"
-#include "results/row_keys.h"
 #include "result_icons.h"
+#include "results/row_keys.h"
 
 namespace pw
 {
@@ -93,7 +93,7 @@ QString InternalUrlsModel::searchText(int row) const
 
 std::shared_ptr<const RowKeySource> InternalUrlsModel::rowKeys() const
 {
-    return PageRowKeys(m_pages);
+    return PageRowKeys(m_pages, m_signals);
 }
 
 } // namespace pw

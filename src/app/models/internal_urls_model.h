@@ -29,7 +29,7 @@ class InternalUrlsModel : public RecordListModel
     std::shared_ptr<const RowKeySource> rowKeys() const override;
 
     // The first of the Indexability columns, and their number.
-    static constexpr int kFirstSignalColumn = 6;
+    static constexpr int kFirstSignalColumn = kFirstPageSignalColumn;
     static constexpr int kSignalColumnCount = 7;
     // The signal texts of the last refresh (null: none).
     void setSignalColumns(std::shared_ptr<const QHash<QString, QStringList>> columns);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,11 @@ struct RedirectChainRow {
     bool loop = false;      // a URL came back
     bool tooLong = false;   // the client stopped following
 };
+
+// The Indexability column texts (SignalColumnValues) of the pages with signals, by URL.
+using PageSignalColumns = QHash<QString, QStringList>;
+// Where those columns start in the Internal URLs list, after its six own columns.
+inline constexpr int kFirstPageSignalColumn = 6;
 
 inline const QString kIndexable = QStringLiteral("Indexable");
 inline const QString kNonIndexable = QStringLiteral("Non-indexable");

@@ -66,7 +66,7 @@ struct ResultSnapshot {
     SummaryValues summary;
     // The Indexability column texts of the pages with signals, by URL (shared: snapshots are
     // copied for every export), and the redirect chains. Empty for a project without signals.
-    std::shared_ptr<const QHash<QString, QStringList>> signalColumns;
+    std::shared_ptr<const PageSignalColumns> signalColumns;
     std::vector<RedirectChainRow> redirectChains;
     // "Exception raised with message: " + error text, one per failed query, in order.
     QStringList errors;
