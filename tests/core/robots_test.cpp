@@ -7,8 +7,11 @@
 #include "robots/robots_gate.h"
 #include "test_files.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <vector>
 
 using namespace pw;
 using namespace pw::test;
@@ -220,6 +223,43 @@ TEST(RobotsCrawlTest, OncePerHostAndEachSetting)
                                  "LIKE '%private%';");
         EXPECT_EQ(status[0][0], c.privateFetched ? QStringLiteral("200") : QStringLiteral("none"));
     }
+}
+
+// Under Respect the host's Crawl-delay is the floor of the time between two requests, however
+// many threads are allowed and whatever MaxUrlsPerSecond says.
+TEST(RobotsCrawlTest, CrawlDelaySpacesTheRequestsUnderRespect)
+{
+    LocalHttpServer site;
+    std::mutex mutex;
+    std::vector<qint64> starts;
+    QElapsedTimer clock;
+    clock.start();
+    site.get("/robots.txt", Respond(200, "User-agent: *\nCrawl-delay: 0.1\n", "text/plain"));
+    site.get("/p([0-9])", [&](const httplib::Request &request, httplib::Response &response) {
+        {
+            std::lock_guard lock(mutex);
+            starts.push_back(clock.elapsed());
+        }
+        const int n = std::stoi(request.matches[1]);
+        std::string body;
+        for (int k = n + 1; k <= 5; ++k)
+            body += "<a href=\"/p" + std::to_string(k) + "\">x</a>";
+        response.set_content(body, "text/html");
+    });
+    site.start();
+
+    CrawlRun run;
+    CrawlOptions options = run.options(site.url("/p0"));
+    options.robotsTxt = RobotsMode::Respect;
+    options.threads = 4;
+    options.maxUrlsPerSecond = 1000;
+    run.crawl(options);
+
+    std::sort(starts.begin(), starts.end());
+    ASSERT_EQ(starts.size(), 6u);
+    // 100 ms apart as sent; arrivals may shift by a few milliseconds on a busy machine.
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_GE(starts[i] - starts[i - 1], 80) << "request " << i;
 }
 
 } // namespace

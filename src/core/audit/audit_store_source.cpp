@@ -1,6 +1,7 @@
 #include "audit/audit_store_source.h"
 
 #include "store/project_store.h"
+#include "store/signal_tables.h"
 
 #include <array>
 
@@ -48,6 +49,12 @@ AuditSignalSource AuditSignalRowsFromStore(ProjectStore &store)
         "WHERE C.URL = S.CANONICAL ORDER BY C.ID LIMIT 1) "
         "FROM PAGE_SIGNALS S JOIN PAGES P ON P.ID = S.PAGE_ID ORDER BY P.URL;");
     return [&store](const AuditSignalVisitor &visit, QString *error) {
+        // A project without signals may lack PAGES columns the query names.
+        bool any = false;
+        if (!store.hasRow(statements::SelectAnyPageSignal, {}, &any, error))
+            return false;
+        if (!any)
+            return true;
         return store.forEachRow(
             sql, {},
             [&](const StoreCursor &row) {

@@ -2,6 +2,7 @@
 
 #include "export/store_export_lookup.h"
 #include "store/project_store.h"
+#include "store/signal_tables.h"
 
 namespace pw
 {
@@ -9,6 +10,12 @@ namespace pw
 bool QuerySignalColumns(ProjectStore &store, QHash<QString, QStringList> *columns, QString *error)
 {
     columns->clear();
+    // A project without signals may lack PAGES columns the query names.
+    bool any = false;
+    if (!store.hasRow(statements::SelectAnyPageSignal, {}, &any, error))
+        return false;
+    if (!any)
+        return true;
     return store.forEachRow(
         QStringLiteral("SELECT P.URL, S.INDEXABILITY, S.INDEXABILITY_REASON, S.CANONICAL, "
                        "S.TOTAL_MS, S.BYTES_DECODED, S.INLINKS, S.REDIRECT_HOPS FROM "

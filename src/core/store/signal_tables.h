@@ -27,6 +27,8 @@ inline const QString ReplacePageSignals = QStringLiteral(
 inline const QString InsertRedirectChain = QStringLiteral(
     "INSERT INTO REDIRECT_CHAINS (PAGE_ID,START_URL,HOPS,CHAIN,FINAL_URL,FINAL_STATUS,LOOP,"
     "TOO_LONG) VALUES (?,?,?,?,?,?,?,?);");
+// Whether a project holds any page signals (an older one has none to read).
+inline const QString SelectAnyPageSignal = QStringLiteral("SELECT 1 FROM PAGE_SIGNALS LIMIT 1;");
 // The PAGES row of a URL: the first one, as the page list keeps one row per URL.
 inline const QString SelectPageIdByUrl =
     QStringLiteral("SELECT ID FROM PAGES WHERE URL=? ORDER BY ID LIMIT 1;");
