@@ -51,6 +51,7 @@ void buildFileMenu(QMenuBar *bar, MainMenu &m)
     m.loadProject = file->addAction(T("Load Project..."));
     m.recentProjects = file->addMenu(T("Recent Projects"));
     m.saveProjectAs = file->addAction(T("Save Project As..."));
+    m.compareWithProject = file->addAction(T("Compare With Project..."));
     file->addSeparator();
     QMenu *exports = file->addMenu(T("Export To File"));
     m.exportSitemap = exports->addAction(T("Export Sitemap..."));

@@ -18,6 +18,7 @@ struct MainMenu {
     QMenu *fileMenu = nullptr;
     QMenu *recentProjects = nullptr; // filled each time the File menu opens
     QAction *saveProjectAs = nullptr;
+    QAction *compareWithProject = nullptr;
     QAction *exportSitemap = nullptr;
     QAction *exportInternalUrls = nullptr;
     QAction *exportLinks = nullptr;

@@ -4,6 +4,7 @@
 #include "analyze_window.h"
 #include "audit_pane.h"
 #include "check_multiple_window.h"
+#include "compare_window.h"
 #include "desktop.h"
 #include "detail_control.h"
 #include "export/export_file.h"
@@ -200,6 +201,8 @@ void TAppForm::connectCommands()
     connect(menu.fileMenu, &QMenu::aboutToShow, this, &TAppForm::fillRecentProjects);
     fillRecentProjects();
     connect(menu.saveProjectAs, &QAction::triggered, this, &TAppForm::saveProjectAs);
+    connect(menu.compareWithProject, &QAction::triggered, this,
+            [this] { CompareWithProject(m_session.store(), *m_desktop, this); });
     connect(menu.checkMultipleWebsites, &QAction::triggered, this,
             [this] { OpenCheckMultiple(*m_desktop, m_env.programPath, this); });
     connect(menu.exit, &QAction::triggered, this, &QWidget::close);

@@ -2,6 +2,7 @@
 
 #include "analyze_command.h"
 #include "command_line.h"
+#include "compare_command.h"
 #include "crawl_command.h"
 #include "open_command.h"
 #include "version.h"
@@ -34,6 +35,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return RunOpenCommand(args.mid(1), out, err);
     if (command == QLatin1String("analyze"))
         return RunAnalyzeCommand(args.mid(1), out, err);
+    if (command == QLatin1String("compare"))
+        return RunCompareCommand(args.mid(1), out, err);
     err << "pagewarden-cli: unknown command \"" << command << "\"\n" << ProgramUsage();
     err.flush();
     return ExitUsage;

@@ -25,6 +25,7 @@ constexpr unsigned bit(Command command)
 constexpr unsigned kCrawl = bit(Command::Crawl);
 constexpr unsigned kBoth = bit(Command::Crawl) | bit(Command::Open);
 constexpr unsigned kAnalyze = bit(Command::Analyze);
+constexpr unsigned kCompare = bit(Command::Compare);
 constexpr unsigned kAll = kBoth | kAnalyze;
 
 // Where an option's value goes.
@@ -42,6 +43,11 @@ enum class Field {
     WordsFile,
     ImagesFile,
     MetaFile,
+    FailOn,
+    Baseline,
+    GateFormat,
+    GateOutput,
+    CsvFile,
     Help,
 };
 
@@ -99,6 +105,29 @@ const OptionSpec kOptions[] = {
      "write the PDF report with the audit and anchors sections; header, footer\n"
      "and font come from the settings keys ReportHeader, ReportFooter and\n"
      "ReportFont* (--set ReportHeader=... works)."},
+    {"--fail-on", "", "RULE[=N]", true, kBoth, Field::FailOn,
+     "the build gate: fail (exit status 4) when the project has more than N\n"
+     "findings of RULE (default N 0). Repeatable. RULE is one of status-4xx,\n"
+     "status-5xx, no-answer (status -1: the first HTTP stack's request without\n"
+     "answer), missing-title (a 2xx page with an empty title), duplicate-title\n"
+     "(each page whose title another page has too), or an audit message kind\n"
+     "as --issues names it, in small letters with \"-\" between the words (e.g.\n"
+     "bad-status-code, title-is-very-long, duplicate-content), one finding per\n"
+     "message."},
+    {"--baseline", "", "OLD.db", false, kBoth, Field::Baseline,
+     "count only the findings that the project OLD.db (an earlier crawl of the\n"
+     "site, opened only for reading) does not have: a page is the same finding\n"
+     "while it breaks the same rule (for duplicate-title, with the same title),\n"
+     "an audit message while its text is the same."},
+    {"--format", "", "json|junit", false, kBoth, Field::GateFormat,
+     "write the gate's result to the --output file: the issues overview, each\n"
+     "rule with its counts and whether it passed, and the offending URLs. junit\n"
+     "writes one test case per rule, failed rules with a <failure>."},
+    {"--output", "", "FILE", false, kBoth, Field::GateOutput,
+     "the file that --format writes (both or neither must be given)."},
+    {"--csv", "", "FILE", false, kCompare, Field::CsvFile,
+     "also write every row to FILE as CSV (kind, url, old, new, detail) with the\n"
+     "locale's list separator, UTF-8, CR LF."},
     {"--export-words", "", "FILE", false, kAnalyze, Field::WordsFile,
      "write the page's word list to FILE: every distinct word once, sorted as\n"
      "the Words tab sorts them, one per line (UTF-8, CR LF)."},
@@ -108,7 +137,7 @@ const OptionSpec kOptions[] = {
      "(UTF-8 without byte-order mark, CR LF)."},
     {"--export-meta", "", "FILE", false, kAnalyze, Field::MetaFile,
      "write the META tag list to FILE the same way: attribute and value."},
-    {"--help", "-h", "", false, kAll, Field::Help, "this text."},
+    {"--help", "-h", "", false, kAll | kCompare, Field::Help, "this text."},
 };
 
 struct CommandSpec {
@@ -145,14 +174,21 @@ at once. The settings file and the URL history are never written.
 
 After the crawl the results are refreshed once, as on completion in the desktop program, and
 the outputs asked for are written in this order: the status check, the audit, the issues
-overview, the exports, the report. A signal during the status check stops it between two
-targets. The status check probes up to Threads targets at once, started no faster than
+overview, the exports, the report, the gate. A signal during the status check stops it between
+two targets. The status check probes up to Threads targets at once, started no faster than
 MaxUrlsPerSecond, and reports them in list order.
 
-Exit status: 0 the crawl completed (also after a stop) and every output was written; 1 it
-could not start, ended by an error, or an output failed (the message goes to stderr); 2 usage
-error; 3 the start page could not be fetched (no answer, or an error status; the reason goes to
-stderr, the outputs are still written).
+Exit status: 0 the crawl completed (also after a stop), every output was written and the
+gate (--fail-on) passed; 1 it could not start, ended by an error, or an output failed (the
+message goes to stderr); 2 usage error; 3 the start page could not be fetched (no answer, or an
+error status; the reason goes to stderr, the outputs are still written); 4 a --fail-on rule
+failed (everything else went well; the failed rules are said on stderr).
+
+The gate runs last, after the other outputs, and writes the --output file whether it passed or
+not. In CI:
+  pagewarden-cli crawl https://staging.example.com --db today.db --baseline release.db \
+      --fail-on status-4xx --fail-on status-5xx --fail-on missing-title=2 \
+      --format junit --output pagewarden.xml
 
 Example:
   pagewarden-cli crawl https://www.example.com --set PageLimit=500 --db example.db
@@ -166,8 +202,9 @@ is rebuilt from its PAGES table and the categories from those URLs, and the resu
 refreshed once. Then the outputs asked for are written. Without --audit -, the eight summary
 values ("Internal URLs: 120", ...) go to stdout. Of the --set keys only the report's matter.
 )",
-     R"(Exit status: 0 everything asked for was written; 1 the project could not be opened, a store
-query failed or a file could not be written (each said on stderr); 2 usage error.
+     R"(Exit status: 0 everything asked for was written and the gate (--fail-on) passed; 1 the
+project could not be opened, a store query failed or a file could not be written (each said on
+stderr); 2 usage error; 4 a --fail-on rule failed (everything else went well).
 
 Example:
   pagewarden-cli open example.db --audit - --export links=links.csv --report report.pdf
@@ -197,6 +234,27 @@ could not be written (the message goes to stderr); 2 usage error.
 
 Example:
   pagewarden-cli analyze https://www.example.com/ --export-images images.csv
+)"},
+    {Command::Compare, "compare", "OLD", "OLD.db NEW.db", false,
+     "what changed between two crawls of a site",
+     "two projects, an earlier crawl and a later one; both are opened only for\n"
+     "reading.",
+     R"(Compares two saved projects: pages added and removed; per page in both, changes of status,
+title, description, H1, word count, content hash, indexability (where both projects store it)
+and depth (title to content hash only where both crawls fetched the page); audit messages new,
+gone and kept (the same message is the same text); links new and gone whose target is a page
+answering 4xx or 5xx.
+)",
+     R"(Output, on stdout: a line per kind with its count (every kind, also those with none), a blank
+line, then one line per row: kind, URL, old value, new value and detail, separated by tabs
+(the detail is a word count's change, a link's target or an audit message). Line breaks inside
+a value are printed as blanks; the CSV file keeps them.
+
+Exit status: 0 the comparison was made (whatever it found) and the CSV file written; 1 a
+project could not be read or the file could not be written (said on stderr); 2 usage error.
+
+Example:
+  pagewarden-cli compare last-release.db today.db --csv changes.csv
 )"},
 };
 
@@ -348,6 +406,24 @@ bool apply(const OptionSpec &option, const QString &value, CommandArgs *args, QS
         return takeFileName(option, value, &args->imagesFile, error);
     case Field::MetaFile:
         return takeFileName(option, value, &args->metaFile, error);
+    case Field::FailOn: {
+        GateRule rule;
+        if (!ParseGateRule(value, &rule, error))
+            return false;
+        args->outputs.gate.rules.push_back(rule);
+        return true;
+    }
+    case Field::Baseline:
+        return takeFileName(option, value, &args->outputs.gate.baselineFile, error);
+    case Field::GateFormat:
+        args->outputs.gate.format = ParseGateFormat(value);
+        if (!args->outputs.gate.format)
+            *error = QStringLiteral("--format is json or junit, got \"%1\"").arg(value);
+        return args->outputs.gate.format.has_value();
+    case Field::GateOutput:
+        return takeFileName(option, value, &args->outputs.gate.outputFile, error);
+    case Field::CsvFile:
+        return takeFileName(option, value, &args->csvFile, error);
     case Field::Help:
         args->help = true;
         return true;
@@ -427,6 +503,7 @@ bool ParseCommandLine(Command command, const QStringList &words, CommandArgs *ar
 {
     const CommandSpec &spec = commandSpec(command);
     bool haveOperand = false;
+    bool haveSecond = false; // compare's NEW
     bool optionsEnded = false;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString &word = words[i];
@@ -436,6 +513,11 @@ bool ParseCommandLine(Command command, const QStringList &words, CommandArgs *ar
         }
         // The operand: any word after "--", a lone "-", and every word without a leading "-".
         if (optionsEnded || !word.startsWith(QLatin1Char('-')) || word == QLatin1String("-")) {
+            if (haveOperand && spec.command == Command::Compare && !haveSecond) {
+                args->secondOperand = word;
+                haveSecond = !word.isEmpty();
+                continue;
+            }
             if (haveOperand) {
                 *error = QStringLiteral("more than one %1 given: \"%2\"")
                              .arg(QLatin1String(spec.operand), word);
@@ -472,6 +554,15 @@ bool ParseCommandLine(Command command, const QStringList &words, CommandArgs *ar
     }
     if (!haveOperand && !args->help) {
         *error = QStringLiteral("%1 is missing").arg(QLatin1String(spec.operand));
+        return false;
+    }
+    if (command == Command::Compare && !haveSecond && !args->help) {
+        *error = QStringLiteral("NEW is missing");
+        return false;
+    }
+    const GateOptions &gate = args->outputs.gate;
+    if (gate.format.has_value() != !gate.outputFile.isEmpty()) {
+        *error = QStringLiteral("--format and --output go together");
         return false;
     }
     return true;
@@ -514,7 +605,11 @@ QString ProgramHelp()
         help += QStringLiteral("  %1%2 (pagewarden-cli %3 --help)\n")
                     .arg(QString::fromLatin1(spec.name).leftJustified(9),
                          QLatin1String(spec.summary), QLatin1String(spec.name));
-    return help;
+    return help +
+           QStringLiteral(
+               "\nExit status: 0 success; 1 an error (said on stderr); 2 usage error; 3 crawl: "
+               "the start\npage could not be fetched; 4 crawl and open: a --fail-on rule "
+               "failed (the build gate).\n");
 }
 
 } // namespace pw::cli

@@ -10,12 +10,13 @@
 namespace pw::cli
 {
 
-enum class Command { Crawl, Open, Analyze };
+enum class Command { Crawl, Open, Analyze, Compare };
 
 // One command line as typed, for either command; what the command has no option for stays empty.
 struct CommandArgs {
-    QString operand;      // START of crawl, PROJECT of open, URL of analyze
-    QString settingsFile; // empty: the settings folder's settings.ini
+    QString operand;       // START of crawl, PROJECT of open, URL of analyze, OLD of compare
+    QString secondOperand; // NEW of compare
+    QString settingsFile;  // empty: the settings folder's settings.ini
     std::vector<std::pair<QString, QString>> overrides; // --set KEY=VALUE, in order
     QString dbFile;                                     // empty: DatabaseLocation rules
     bool quiet = false;
@@ -25,6 +26,8 @@ struct CommandArgs {
     QString wordsFile;
     QString imagesFile;
     QString metaFile;
+    // compare: the CSV file of the rows
+    QString csvFile;
 };
 
 // Parses the words after the command's name. On a usage error returns false and says why in

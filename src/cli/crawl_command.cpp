@@ -100,11 +100,13 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
             << '\n';
     summary.flush();
     bool outputsWritten = true;
+    bool gateFailed = false;
     if (args.outputs.any()) {
         const std::unique_ptr<Settings> settings =
             ReadCliSettings(args.settingsFile, args.overrides, setup.settingsFolder);
-        ProjectContext project{session, *settings, options, options.startUrl, true};
+        ProjectContext project{session, *settings, options, options.startUrl, true, false};
         outputsWritten = WriteProjectOutputs(args.outputs, project, out, err);
+        gateFailed = project.gateFailed;
     }
     const QString startError = session.startPageError();
     session.close();
@@ -117,7 +119,9 @@ int RunCrawlCommand(const QStringList &words, QTextStream &out, QTextStream &err
         err.flush();
         return ExitStartPageFailed;
     }
-    return outputsWritten ? ExitOk : ExitFailed;
+    if (!outputsWritten)
+        return ExitFailed;
+    return gateFailed ? ExitGateFailed : ExitOk;
 }
 
 } // namespace pw::cli

@@ -61,7 +61,7 @@ int RunOpenCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     if (!ok)
         fail(err, StatementErrorMessage(readError));
 
-    ProjectContext project{session, *settings, {}, {}, false};
+    ProjectContext project{session, *settings, {}, {}, false, false};
     FillCrawlOptions(*settings, &project.probeOptions);
     project.startUrl = session.records().internalUrls.at(0).FPage;
     SummaryValues summary;
@@ -69,7 +69,9 @@ int RunOpenCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     if (args.outputs.auditFile != QLatin1String("-"))
         writeSummary(summary, out);
     session.close();
-    return ok ? ExitOk : ExitFailed;
+    if (!ok)
+        return ExitFailed;
+    return project.gateFailed ? ExitGateFailed : ExitOk;
 }
 
 } // namespace pw::cli

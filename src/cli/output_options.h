@@ -1,8 +1,11 @@
 #pragma once
 
 #include "export/export_kind.h"
+#include "gate/gate_report.h"
+#include "gate/gate_rule.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace pw::cli
@@ -15,6 +18,16 @@ struct ExportTarget {
     QString fileName;
 };
 
+// The build gate: rules, the project they count from, and the file for CI systems.
+struct GateOptions {
+    std::vector<GateRule> rules; // --fail-on, in order
+    QString baselineFile;
+    std::optional<GateFormat> format;
+    QString outputFile;
+
+    bool any() const { return !rules.empty() || !baselineFile.isEmpty() || format.has_value(); }
+};
+
 // What a command writes once its project is ready: shared by "crawl" and "open".
 struct OutputOptions {
     bool checkStatus = false; // crawl only
@@ -23,11 +36,12 @@ struct OutputOptions {
     std::vector<ExportTarget> exports;
     bool wide = false; // internal-urls exports with the Indexability columns
     QString reportFile;
+    GateOptions gate;
 
     bool any() const
     {
         return checkStatus || !auditFile.isEmpty() || issues || !exports.empty() ||
-               !reportFile.isEmpty();
+               !reportFile.isEmpty() || gate.any();
     }
 };
 

@@ -3,6 +3,7 @@
 #include "audit/audit_rules.h"
 #include "crawl_progress.h"
 #include "export/export_file.h"
+#include "gate/gate_check.h"
 #include "issues_table.h"
 #include "pdf_report.h"
 #include "report_content.h"
@@ -113,6 +114,37 @@ bool writeReport(const QString &fileName, const ProjectContext &project,
     return false;
 }
 
+// The gate's verdict on stderr, one line per failed rule, and its file when asked for.
+bool runGate(const GateOptions &gate, ProjectContext &project, const RefreshOutcome &refresh,
+             QTextStream &err)
+{
+    GateOutcome outcome;
+    QString error;
+    if (!CheckGate(project.session.store(), refresh.audit, gate.rules, gate.baselineFile, &outcome,
+                   &error)) {
+        say(err, QStringLiteral("the gate could not be checked: ") + error);
+        return false;
+    }
+    project.gateFailed = !outcome.passed();
+    const bool baseline = !gate.baselineFile.isEmpty();
+    for (const GateRuleOutcome &rule : outcome.rules) {
+        if (!rule.passed())
+            say(err, QStringLiteral("gate failed: %1: %2 %3, %4 allowed")
+                         .arg(rule.rule.name)
+                         .arg(rule.counted.size())
+                         .arg(baseline ? QStringLiteral("new") : QStringLiteral("found"))
+                         .arg(rule.rule.allowed));
+    }
+    if (!gate.format)
+        return true;
+    if (WriteExportFile(gate.outputFile, GateReportBytes(*gate.format, outcome, refresh.issues),
+                        &error))
+        return true;
+    say(err,
+        QStringLiteral("cannot write the gate's result to %1: %2").arg(gate.outputFile, error));
+    return false;
+}
+
 } // namespace
 
 bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, QTextStream &out,
@@ -139,6 +171,8 @@ bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, 
         ok = writeExports(options.exports, options.wide, project, err) && ok;
     if (!options.reportFile.isEmpty())
         ok = writeReport(options.reportFile, project, auditLines, err) && ok;
+    if (options.gate.any())
+        ok = runGate(options.gate, project, outcome, err) && ok;
     return ok;
 }
 

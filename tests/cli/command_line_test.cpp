@@ -160,14 +160,17 @@ TEST(CommandLine, ProgramUsageListsEveryCommandWrapped)
         "usage: pagewarden-cli crawl START [--settings FILE] [--set KEY=VALUE]... [--db FILE] "
         "[--quiet]\n"
         "         [--check-status] [--audit FILE] [--issues] [--export KIND=FILE]... "
-        "[--wide]\n"
-        "         [--report FILE]\n"
+        "[--report FILE]\n"
+        "         [--fail-on RULE[=N]]... [--baseline OLD.db] [--format json|junit] "
+        "[--output FILE]\n"
         "       pagewarden-cli open PROJECT.db [--settings FILE] [--set KEY=VALUE]... "
         "[--audit FILE]\n"
-        "         [--issues] [--export KIND=FILE]... [--wide] [--report FILE]\n"
+        "         [--issues] [--export KIND=FILE]... [--report FILE] [--fail-on RULE[=N]]...\n"
+        "         [--baseline OLD.db] [--format json|junit] [--output FILE]\n"
         "       pagewarden-cli analyze URL [--settings FILE] [--set KEY=VALUE]... "
         "[--export-words FILE]\n"
         "         [--export-images FILE] [--export-meta FILE]\n"
+        "       pagewarden-cli compare OLD.db NEW.db [--csv FILE]\n"
         "       pagewarden-cli --help | --version\n";
     const CliResult none = RunCli({});
     EXPECT_EQ(none.status, 2);
@@ -177,6 +180,7 @@ TEST(CommandLine, ProgramUsageListsEveryCommandWrapped)
     EXPECT_TRUE(help.out.startsWith(usage + "\nCommands:\n  crawl    ")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("\n  open     ")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("\n  analyze  ")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("\n  compare  ")) << help.out.toStdString();
 }
 
 TEST(CommandLine, HelpOfEachCommandDescribesItsOwnOptionsAndEveryKey)

@@ -185,6 +185,31 @@ bool ProjectStore::loadProject(const QString &projectFile, const QString &workin
     return true;
 }
 
+bool ProjectStore::openReadOnly(const QString &projectFile, QString *error)
+{
+    Lock lock(*this);
+    if (lock.reentered())
+        return fail(error, kReentered);
+    closeLocked(false);
+    m_workingFile.clear();
+    m_memory = false;
+    m_interrupt.store(false);
+    QString reason;
+    if (projectFile.isEmpty())
+        return fail(error, QStringLiteral("unable to open database file (no file name)"));
+    if (!m_connection.open(projectFile, SqliteConnection::OpenMode::ReadOnlyFile, &reason))
+        return fail(error,
+                    cannotOpenProject(projectFile,
+                                      reason.remove(QStringLiteral(" (%1)").arg(projectFile))));
+    // A project that a crawl is writing is locked during each page's commit: wait for it.
+    m_connection.executeScript(QStringLiteral("PRAGMA busy_timeout=5000;"), nullptr);
+    if (!CheckProjectSchema(m_connection, &reason)) {
+        m_connection.close();
+        return fail(error, cannotOpenProject(projectFile, reason));
+    }
+    return true;
+}
+
 bool ProjectStore::openLocked(DatabaseLocation location, QString *error)
 {
     m_interrupt.store(false);

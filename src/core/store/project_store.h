@@ -36,6 +36,10 @@ class ProjectStore
     // that CheckProjectSchema refuses is not opened. Every failure reads "cannot open project
     // FILE: reason", naming projectFile, never the working file.
     bool loadProject(const QString &projectFile, const QString &workingFile, QString *error);
+    // Opens a saved project where it lies, only for reading (a comparison, a baseline): nothing
+    // is copied or written, and close() leaves the file alone. Refused and worded as
+    // loadProject refuses.
+    bool openReadOnly(const QString &projectFile, QString *error);
     // Save Project As: a byte copy of the working file (in memory mode a backup of the
     // database), taken under the lock with no write half done, written to target atomically
     // (an existing target is replaced only on success).
