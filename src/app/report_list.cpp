@@ -86,8 +86,8 @@ void ReportList::resizeEvent(QResizeEvent *event)
 void ReportList::fitColumns()
 {
     int design = 0;
-    for (int width : m_designWidths)
-        design += width;
+    for (int i = 0; i < m_designWidths.size(); ++i)
+        design += isColumnHidden(i + 1) ? 0 : m_designWidths.at(i);
     if (design <= 0 || m_userSized)
         return;
     const double scale = std::min(1.0, double(viewport()->width()) / 2.0 / double(design));

@@ -8,6 +8,7 @@
 #include "models/grouped_list_model.h"
 #include "models/internal_urls_model.h"
 #include "models/links_model.h"
+#include "models/redirects_model.h"
 #include "models/summary_model.h"
 #include "report_list.h"
 #include "ui_text.h"
@@ -70,15 +71,17 @@ ResultTabs::ResultTabs(const InternalUrlList &pages, const FoundLinkList &links,
     m_links = new LinksModel(links, this);
     m_categories = new CategoriesModel(categories, this);
     m_summary = new SummaryModel(this);
+    m_redirects = new RedirectsModel(this);
     for (const GroupedTab &g : kGroupedTabs)
         m_grouped[size_t(g.tab)] = new GroupedListModel(QString::fromLatin1(g.column), this);
 
     addTab(buildAuditTab(desktop), T("SEO Audit"));
 
     m_pagePane = new PagePane(this);
-    addTab(
-        buildListTab(ResultTab::InternalUrls, m_internalUrls, {60, 100, 100, 150, 100}, m_pagePane),
-        T("Internal URLs"));
+    addTab(buildListTab(ResultTab::InternalUrls, m_internalUrls,
+                        {60, 100, 100, 150, 100, 100, 160, 200, 100, 100, 70, 100}, m_pagePane),
+           T("Internal URLs"));
+    buildColumnMenu(m_lists[size_t(ResultTab::InternalUrls)]);
     addExportButton(ResultTab::InternalUrls, ExportKind::Sitemap, "Export Sitemap...");
     addExportButton(ResultTab::InternalUrls, ExportKind::InternalUrls, "Export Internal URLs...");
 
@@ -111,6 +114,9 @@ ResultTabs::ResultTabs(const InternalUrlList &pages, const FoundLinkList &links,
         addTab(buildListTab(g.tab, m_grouped[size_t(g.tab)], {100}, pane), T(g.caption));
         addExportButton(g.tab, g.exportKind, g.exportCaption);
     }
+    addTab(buildListTab(ResultTab::Redirects, m_redirects, {60, 250, 90, 60}, nullptr),
+           T("Redirects"));
+    addExportButton(ResultTab::Redirects, ExportKind::Redirects, "Export Redirects...");
     addWithUrlsItem(ExportKind::Titles, ExportKind::TitlesWithUrls, "Export Titles with URLs...");
     addWithUrlsItem(ExportKind::Descriptions, ExportKind::DescriptionsWithUrls,
                     "Export Descriptions with URLs...");
@@ -180,6 +186,26 @@ QWidget *ResultTabs::buildListTab(ResultTab tab, QAbstractItemModel *model,
     layout->addWidget(buttonBar(tab));
     layout->addWidget(withPane(list, pane, page), 1);
     return page;
+}
+
+void ResultTabs::buildColumnMenu(ReportList *list)
+{
+    QHeaderView *header = list->horizontalHeader();
+    m_columnMenu = new QMenu(header);
+    m_columnMenu->setObjectName(QStringLiteral("internalUrlsColumns"));
+    for (int column = 1; column < m_internalUrls->columnCount(); ++column) {
+        const bool signal = column >= InternalUrlsModel::kFirstSignalColumn;
+        QAction *item =
+            m_columnMenu->addAction(m_internalUrls->headerData(column, Qt::Horizontal).toString());
+        item->setCheckable(true);
+        item->setChecked(!signal);
+        header->setSectionHidden(column, signal);
+        connect(item, &QAction::toggled, list,
+                [list, column](bool shown) { list->setColumnHidden(column, !shown); });
+    }
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, m_columnMenu,
+            [this, header](const QPoint &at) { m_columnMenu->popup(header->mapToGlobal(at)); });
 }
 
 QWidget *ResultTabs::buttonBar(ResultTab tab)
@@ -263,6 +289,8 @@ void ResultTabs::showSnapshot(ResultSnapshot &&snapshot)
     m_grouped[size_t(ResultTab::Descriptions)]->setRows(std::move(snapshot.descriptions));
     m_grouped[size_t(ResultTab::Anchors)]->setRows(std::move(snapshot.anchors));
     m_summary->setValues(snapshot.summary);
+    m_internalUrls->setSignalColumns(std::move(snapshot.signalColumns));
+    m_redirects->setRows(std::move(snapshot.redirectChains));
 }
 
 void ResultTabs::copyGroupedLists(ResultSnapshot *lists) const

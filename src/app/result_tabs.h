@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QAbstractItemModel;
 class QAction;
+class QMenu;
 class QPushButton;
 class QToolButton;
 
@@ -27,10 +28,11 @@ class IssuesView;
 class LinksModel;
 class ListFilterBox;
 class PagePane;
+class RedirectsModel;
 class ReportList;
 class SummaryModel;
 
-// The eleven result tabs, in order.
+// The twelve result tabs, in order.
 enum class ResultTab {
     Audit,
     InternalUrls,
@@ -43,8 +45,9 @@ enum class ResultTab {
     H2,
     H3,
     H4,
+    Redirects,
 };
-inline constexpr int kResultTabCount = 11;
+inline constexpr int kResultTabCount = 12;
 
 // The tab control with the result lists, their panes and their buttons. The three big lists
 // read the crawl's record lists; the grouped lists and the summary show the last refresh.
@@ -60,6 +63,10 @@ class ResultTabs : public QTabWidget
     LinksModel *linksModel() const { return m_links; }
     CategoriesModel *categoriesModel() const { return m_categories; }
     SummaryModel *summaryModel() const { return m_summary; }
+    RedirectsModel *redirectsModel() const { return m_redirects; }
+    // The menu of the Internal URLs header: one checkable item per column after the URL, the
+    // Indexability columns unchecked (hidden) at first.
+    QMenu *internalUrlsColumnMenu() const { return m_columnMenu; }
     // The model of a grouped tab (Titles, Descriptions, Anchors, H1 to H4), else null.
     GroupedListModel *groupedModel(ResultTab tab) const;
     AuditPane *auditPane() const { return m_auditPane; }
@@ -103,11 +110,14 @@ class ResultTabs : public QTabWidget
     void addExportButton(ResultTab tab, ExportKind kind, const char *caption);
     void addWithUrlsItem(ExportKind listKind, ExportKind kind, const char *caption);
     QWidget *buttonBar(ResultTab tab);
+    void buildColumnMenu(ReportList *list);
 
     InternalUrlsModel *m_internalUrls = nullptr;
     LinksModel *m_links = nullptr;
     CategoriesModel *m_categories = nullptr;
     SummaryModel *m_summary = nullptr;
+    RedirectsModel *m_redirects = nullptr;
+    QMenu *m_columnMenu = nullptr;
     std::array<GroupedListModel *, kResultTabCount> m_grouped{};
     std::array<ReportList *, kResultTabCount> m_lists{};
     std::array<QAbstractButton *, kResultTabCount> m_findButtons{};

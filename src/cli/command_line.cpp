@@ -38,6 +38,7 @@ enum class Field {
     AuditFile,
     Issues,
     Exports,
+    Wide,
     ReportFile,
     WordsFile,
     ImagesFile,
@@ -94,7 +95,12 @@ const OptionSpec kOptions[] = {
      "on stderr. Repeatable. KIND is one of sitemap, internal-urls, links,\n"
      "backlinks:LINK (the pages that link to LINK), titles, descriptions,\n"
      "anchors, h1, h2, h3, h4, categories, titles-with-urls,\n"
-     "descriptions-with-urls."},
+     "descriptions-with-urls, indexability (every page's signals),\n"
+     "redirects (every redirect chain), images-missing-alt."},
+    {"--wide", "", "", false, kBoth, Field::Wide,
+     "internal-urls exports get the Indexability columns too: indexability,\n"
+     "reason, canonical, response ms, size, inlinks, redirect hops (a dash for\n"
+     "a project saved before they were recorded)."},
     {"--report", "", "FILE", false, kBoth, Field::ReportFile,
      "write the PDF report with the audit and anchors sections; header, footer\n"
      "and font come from the settings keys ReportHeader, ReportFooter and\n"
@@ -274,6 +280,9 @@ const std::pair<const char *, const char *> kKeyNotes[] = {
     {"TextConversionHost",
      "the analyzer window's text service (default\nhttps://www.w3.org; OFF asks none)"},
     {"DatabaseLocation", "Memory, else File"},
+    {"RobotsTxt", "Respect (blocked pages are not fetched, Crawl-delay\nkept), Report "
+                  "(default: fetched and marked), Ignore"},
+    {"SlowResponseMs", "the audit's response-time limit in ms (default 1000)"},
     {"ReportHeader", "the report's header (default Brenlow Pagewarden)"},
     {"ReportFooter", "the report's footer (default the maker's web address)"},
     {"ReportFontName", "the report's font (default Consolas, or an installed\nstand-in)"},
@@ -345,7 +354,8 @@ bool parseExport(const QString &value, std::vector<ExportTarget> *exports, QStri
     if (!request) {
         *error = QStringLiteral("unknown export kind \"%1\" (allowed: sitemap, internal-urls, "
                                 "links, backlinks:LINK, titles, descriptions, anchors, h1, h2, "
-                                "h3, h4, categories, titles-with-urls, descriptions-with-urls)")
+                                "h3, h4, categories, titles-with-urls, descriptions-with-urls, "
+                                "indexability, redirects, images-missing-alt)")
                      .arg(kind);
         return false;
     }
@@ -385,6 +395,9 @@ bool apply(const OptionSpec &option, const QString &value, CommandArgs *args, QS
         return true;
     case Field::Exports:
         return parseExport(value, &args->outputs.exports, error);
+    case Field::Wide:
+        args->outputs.wide = true;
+        return true;
     case Field::ReportFile:
         return takeFileName(option, value, &args->outputs.reportFile, error);
     case Field::WordsFile:

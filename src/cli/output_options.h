@@ -34,6 +34,7 @@ struct OutputOptions {
     QString auditFile;        // "-" is stdout
     bool issues = false;      // the issues overview on stdout
     std::vector<ExportTarget> exports;
+    bool wide = false; // internal-urls exports with the Indexability columns
     QString reportFile;
     GateOptions gate;
 

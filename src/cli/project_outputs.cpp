@@ -68,14 +68,16 @@ bool writeAudit(const QString &target, const QStringList &lines, QTextStream &ou
     return false;
 }
 
-bool writeExports(const std::vector<ExportTarget> &targets, ProjectContext &project,
+bool writeExports(const std::vector<ExportTarget> &targets, bool wide, ProjectContext &project,
                   QTextStream &err)
 {
     bool ok = true;
     const QChar separator = ListSeparatorFor(QLocale());
     for (const ExportTarget &target : targets) {
+        ExportRequest request = target.request;
+        request.wide = wide && request.kind == ExportKind::InternalUrls;
         const ExportOutcome outcome =
-            project.session.buildExport(target.request, target.fileName, separator);
+            project.session.buildExport(request, target.fileName, separator);
         for (const QString &message : outcome.errors)
             say(err, message);
         ok = ok && outcome.errors.isEmpty();
@@ -166,7 +168,7 @@ bool WriteProjectOutputs(const OutputOptions &options, ProjectContext &project, 
         out.flush();
     }
     if (!options.exports.empty())
-        ok = writeExports(options.exports, project, err) && ok;
+        ok = writeExports(options.exports, options.wide, project, err) && ok;
     if (!options.reportFile.isEmpty())
         ok = writeReport(options.reportFile, project, auditLines, err) && ok;
     if (options.gate.any())

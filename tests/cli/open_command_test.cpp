@@ -203,7 +203,9 @@ TEST_F(OpenCommandTest, ExportsFollowTheFileNameAndRebuildTheCategories)
                         "http://s/blog/a" + sep + "Self" + sep + "NOFOLLOW",
                         "http://s/" + sep + "Blog" + sep + "dofollow"},
                        true));
-    EXPECT_TRUE(readFile(path("map.xml")).contains("<loc>http://s/shop/x?y=1&amp;z=2</loc>"));
+    // The sitemap lists the pages answering 200; the one still queued is not.
+    EXPECT_TRUE(readFile(path("map.xml")).contains("<loc>http://s/blog/a</loc>"));
+    EXPECT_FALSE(readFile(path("map.xml")).contains("http://s/shop/x"));
     EXPECT_TRUE(readFile(path("titles.csv")).contains("\"Tom; \"\"Jerry\"\"\"" + sep.toUtf8()));
     EXPECT_FALSE(QFile::exists(path("map.htm")));
     EXPECT_TRUE(result.err.contains("map.htm")) << result.err.toStdString();

@@ -131,6 +131,7 @@ TEST_F(CrawlOutputsTest, IssuesFollowTheSummaryLineErrorsFirstThenTheMostFrequen
                                     "error         1  Title is empty\n"
                                     "warning       1  Description is empty\n"
                                     "warning       1  H1 tag is empty\n"
+                                    "warning       1  Non-indexable page is linked internally\n"
                                     "notice        2  Very few words\n"))
         << result.out.toStdString();
 }

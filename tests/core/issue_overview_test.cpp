@@ -69,6 +69,49 @@ AuditLines everyRuleFired()
             visit(row);
         return true;
     };
+    // The page signals and redirect chains: a blocked page and a noindex page, both linked, a
+    // canonical to a 404, a slow page with images without alt; a long chain and a loop.
+    inputs.signalRows = [](const AuditSignalVisitor &visit, QString *) {
+        AuditSignalRow blocked{"http://a.test/private",
+                               "Non-indexable",
+                               "blocked by robots.txt",
+                               2,
+                               10,
+                               0,
+                               "blocked",
+                               {},
+                               {},
+                               0};
+        AuditSignalRow noindex{"http://a.test/n",
+                               "Non-indexable",
+                               "noindex (meta robots)",
+                               1,
+                               10,
+                               0,
+                               "allowed",
+                               {},
+                               {},
+                               0};
+        AuditSignalRow slow{"http://a.test/s",
+                            "Non-indexable",
+                            "canonicalised to x",
+                            0,
+                            2500,
+                            3,
+                            "allowed",
+                            "http://a.test/gone",
+                            "404",
+                            0};
+        visit(blocked);
+        visit(noindex);
+        visit(slow);
+        return true;
+    };
+    inputs.chainRows = [](const AuditChainVisitor &visit, QString *) {
+        visit({"http://a.test/r1", 3, "http://a.test/end", false});
+        visit({"http://a.test/loop", 2, "http://a.test/loop", true});
+        return true;
+    };
     return ProblemleriGoster(inputs).lines;
 }
 
@@ -115,6 +158,8 @@ TEST(IssueOverview, CountsEveryKindBySeverityThenFrequency)
         {TitleEmpty, Error, 2},
         {ConnectionError, Error, 1},
         {BadStatusCode, Error, 1},
+        {CanonicalNotOk, Error, 1},
+        {RedirectLoop, Error, 1},
         {DuplicateContent, Warning, 2},
         {H1NotUnique, Warning, 2},
         {H1Long, Warning, 2},
@@ -129,6 +174,11 @@ TEST(IssueOverview, CountsEveryKindBySeverityThenFrequency)
         {DescriptionShort, Warning, 1},
         {MultipleH1, Warning, 1},
         {H1Empty, Warning, 1},
+        {NonIndexableLinked, Warning, 1},
+        {RedirectChainLong, Warning, 1},
+        {ResponseSlow, Warning, 1},
+        {ImageWithoutAlt, Warning, 1},
+        {BlockedLinked, Warning, 1},
         {DepthHigh, Notice, 3},
         {FewWords, Notice, 1},
     };

@@ -119,6 +119,8 @@ TEST(ParallelFetch, RowsAreThoseOfOneRequestAtATime)
             EXPECT_GE(requested.size(), 5u);
             std::sort(requested.begin(), requested.end());
             for (const std::string &target : requested) {
+                if (target == "/robots.txt")
+                    continue; // asked once per host, and no page
                 const QStringList url{site.url(QString::fromStdString(target))};
                 EXPECT_TRUE(std::binary_search(admitted.begin(), admitted.end(), url))
                     << target << " requested but not admitted, threads " << threads;

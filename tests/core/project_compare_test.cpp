@@ -134,9 +134,9 @@ TEST(ProjectCompare, TwoCrawlsOfAChangedSiteReportEveryChangeAndNothingElse)
         const QString sql = "SELECT CONTENTHASH FROM PAGES WHERE URL = '" + url + "';";
         return QueryFileRows(before, sql).at(0).at(0) + "|" + QueryFileRows(after, sql).at(0).at(0);
     };
-    // The page gone noindex changed nothing these projects store (its readable text is the
-    // same), so it is in no row; no table of theirs holds indexability.
-    EXPECT_FALSE(result.indexabilityCompared);
+    // The page gone noindex keeps its readable text; the crawls' page signals say it is no
+    // longer indexable.
+    EXPECT_TRUE(result.indexabilityCompared);
     EXPECT_EQ(RowsOf(result, {CompareKind::PageAdded, CompareKind::PageRemoved,
                               CompareKind::StatusChanged, CompareKind::TitleChanged,
                               CompareKind::DescriptionChanged, CompareKind::H1Changed,
@@ -153,6 +153,7 @@ TEST(ProjectCompare, TwoCrawlsOfAChangedSiteReportEveryChangeAndNothingElse)
                   // The home page's anchor texts changed with its links.
                   "content-hash-changed|" + home + "|" + hashes(home) + "|",
                   "content-hash-changed|" + a + "|" + hashes(a) + "|",
+                  "indexability-changed|" + site.url("/noindex.html") + "|Indexable|Non-indexable|",
                   "broken-link-new|" + home + "||404|" + missing,
               }));
 

@@ -1,6 +1,7 @@
 #include "store/project_pages.h"
 #include "store/project_store.h"
 #include "store/schema.h"
+#include "store/signal_tables.h"
 #include "store/statements.h"
 #include "store/store_files.h"
 
@@ -86,6 +87,9 @@ TEST_F(StoreTest, TemplateAndMemoryDatabaseHoldExactlyTheSchemaStatements)
     QStringList expected;
     for (QString statement : SchemaStatements())
         expected.append(statement.chopped(1)); // SQLite keeps the text without the ";"
+    // The signal tables come next, created when missing: SQLite drops "IF NOT EXISTS".
+    for (QString statement : SignalTableStatements())
+        expected.append(statement.chopped(1).replace(QStringLiteral("IF NOT EXISTS "), QString()));
 
     ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error))
         << error.toStdString();

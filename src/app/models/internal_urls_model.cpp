@@ -1,8 +1,8 @@
 #include "models/internal_urls_model.h"
 
 #include "models/search_role.h"
-#include "results/row_keys.h"
 #include "result_icons.h"
+#include "results/row_keys.h"
 
 namespace pw
 {
@@ -17,7 +17,10 @@ enum Column { Url, Depth, UrlLength, StatusCode, LoadTime, WordCount };
 InternalUrlsModel::InternalUrlsModel(const InternalUrlList &pages, QObject *parent)
     : RecordListModel({QStringLiteral("URL"), QStringLiteral("Depth"), QStringLiteral("URL Length"),
                        QStringLiteral("Status Code"), QStringLiteral("Load Time (sec)"),
-                       QStringLiteral("Word Count")},
+                       QStringLiteral("Word Count"), QStringLiteral("Indexability"),
+                       QStringLiteral("Indexability Reason"), QStringLiteral("Canonical"),
+                       QStringLiteral("Response (ms)"), QStringLiteral("Size (bytes)"),
+                       QStringLiteral("Inlinks"), QStringLiteral("Redirect Hops")},
                       parent),
       m_pages(pages)
 {
@@ -61,8 +64,26 @@ QVariant InternalUrlsModel::data(const QModelIndex &index, int role) const
         return role == Qt::DisplayRole ? QVariant(row.loadTime) : QVariant();
     case WordCount:
         return role == Qt::DisplayRole ? QVariant(row.wordCount) : QVariant();
+    default:
+        break;
     }
-    return {};
+    const int signal = index.column() - kFirstSignalColumn;
+    if (role != Qt::DisplayRole || signal < 0 || signal >= kSignalColumnCount)
+        return {};
+    const QStringList *values = nullptr;
+    if (m_signals) {
+        const auto found = m_signals->constFind(row.url);
+        if (found != m_signals->cend() && found->size() == kSignalColumnCount)
+            values = &*found;
+    }
+    return values ? values->at(signal) : NoSignalText();
+}
+
+void InternalUrlsModel::setSignalColumns(std::shared_ptr<const QHash<QString, QStringList>> columns)
+{
+    m_signals = std::move(columns);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, kFirstSignalColumn), index(rowCount() - 1, columnCount() - 1));
 }
 
 QString InternalUrlsModel::searchText(int row) const
@@ -72,7 +93,7 @@ QString InternalUrlsModel::searchText(int row) const
 
 std::shared_ptr<const RowKeySource> InternalUrlsModel::rowKeys() const
 {
-    return PageRowKeys(m_pages);
+    return PageRowKeys(m_pages, m_signals);
 }
 
 } // namespace pw

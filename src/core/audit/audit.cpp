@@ -28,6 +28,23 @@ AuditResult ProblemleriGoster(const AuditInputs &inputs)
         if (!ok)
             result.errors << StatementErrorMessage(error);
     }
+    if (inputs.signalRows) {
+        QString error;
+        const bool ok = inputs.signalRows(
+            [&](const AuditSignalRow &row) {
+                AuditSignalRecord(row, inputs.slowResponseMs, result.lines);
+            },
+            &error);
+        if (!ok)
+            result.errors << StatementErrorMessage(error);
+    }
+    if (inputs.chainRows) {
+        QString error;
+        const bool ok = inputs.chainRows(
+            [&](const AuditChainRow &row) { AuditChainRecord(row, result.lines); }, &error);
+        if (!ok)
+            result.errors << StatementErrorMessage(error);
+    }
     return result;
 }
 

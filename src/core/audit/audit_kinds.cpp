@@ -12,7 +12,7 @@ using enum AuditSeverity;
 
 // Errors: the page is not there for a visitor or a search engine, or has no title to be listed
 // under. Warnings: duplicates, lengths, missing headings and descriptions, slow or oversized
-// pages. Notices: deep or thin pages.
+// pages, signals a search engine reads against the page. Notices: deep or thin pages.
 constexpr std::array<AuditKindInfo, kAuditKindCount> kKinds = {{
     {AuditKind::DuplicateContent, "Duplicate content", Warning},
     {AuditKind::LoadingTimeLong, "Loading time is very long ", Warning},
@@ -33,6 +33,13 @@ constexpr std::array<AuditKindInfo, kAuditKindCount> kKinds = {{
     {AuditKind::H1Long, "H1 tag is very long ", Warning},
     {AuditKind::MultipleH1, "Multiple H1 tags exist ", Warning},
     {AuditKind::H1Empty, "H1 tag is empty ", Warning},
+    {AuditKind::NonIndexableLinked, "Non-indexable page is linked internally ", Warning},
+    {AuditKind::CanonicalNotOk, "Canonical points to a non-200 or redirected URL ", Error},
+    {AuditKind::RedirectChainLong, "Redirect chain is longer than 1 hop ", Warning},
+    {AuditKind::RedirectLoop, "Redirect loop ", Error},
+    {AuditKind::ResponseSlow, "Response is slower than the limit ", Warning},
+    {AuditKind::ImageWithoutAlt, "Image without alt text ", Warning},
+    {AuditKind::BlockedLinked, "Page blocked by robots.txt is linked internally ", Warning},
 }};
 
 constexpr bool inKindOrder()

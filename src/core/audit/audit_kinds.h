@@ -33,9 +33,17 @@ enum class AuditKind {
     DescriptionShort,
     H1Long,
     MultipleH1,
-    H1Empty, // keep last: the count below follows it
+    H1Empty,
+    // From the page signals and redirect chains (projects saved before them have none).
+    NonIndexableLinked,
+    CanonicalNotOk,
+    RedirectChainLong,
+    RedirectLoop,
+    ResponseSlow,
+    ImageWithoutAlt,
+    BlockedLinked, // keep last: the count below follows it
 };
-inline constexpr int kAuditKindCount = int(AuditKind::H1Empty) + 1;
+inline constexpr int kAuditKindCount = int(AuditKind::BlockedLinked) + 1;
 
 struct AuditKindInfo {
     AuditKind kind;

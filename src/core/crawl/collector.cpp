@@ -1,5 +1,6 @@
 #include "crawl/collector.h"
 
+#include "crawl/page_signals.h"
 #include "crawl/process_link.h"
 #include "html/entities.h"
 #include "html/markup.h"
@@ -68,6 +69,11 @@ TCollector::TCollector(const CrawlOptions &options, CrawlState &state, InternalU
       m_observer(observer), m_fetcher(DefaultPageFetcher(options)),
       m_writer(store,
                [this](const QString &error, bool boxed) { m_observer.StoreError(error, boxed); }),
+      m_robots(std::make_unique<RobotsGate>(
+          options.robotsTxt,
+          [fetch = FetchOptionsOf(options), &stop = state.StopRequested](const QString &url) {
+              return FetchRobotsTxt(url, fetch, &stop);
+          })),
       m_thread(state.StopRequested)
 {
 }
@@ -77,6 +83,25 @@ TCollector::~TCollector() = default;
 void TCollector::setFetcher(PageFetcher fetcher)
 {
     m_fetcher = std::move(fetcher);
+}
+
+void TCollector::setRobotsFetcher(RobotsGate::Fetcher fetcher)
+{
+    m_robots = std::make_unique<RobotsGate>(m_options.robotsTxt, std::move(fetcher));
+}
+
+PageFetcher TCollector::GatedFetcher() const
+{
+    if (m_robots->mode() != RobotsMode::Respect)
+        return m_fetcher;
+    return [gate = m_robots.get(), fetch = m_fetcher](const QString &url,
+                                                      const std::atomic<bool> &stop) {
+        if (gate->mayFetch(url))
+            return fetch(url, stop);
+        FetchResult blocked;
+        blocked.errorMessage = QStringLiteral("Blocked by robots.txt: not fetched.");
+        return blocked;
+    };
 }
 
 void TCollector::Execute()
@@ -103,8 +128,11 @@ bool TCollector::Process(const QString &href, const QString &pageUrl, const QStr
         *error = outcome.error->message();
         return false;
     }
-    if (outcome.admit)
-        InternalListeyeEkle(outcome.url, depth);
+    if (outcome.admit) {
+        const qsizetype row = InternalListeyeEkle(outcome.url, depth);
+        if (m_countingLinks && row >= 0)
+            CountInlink(row);
+    }
     if (outcome.recorded)
         AddLinkRow(outcome.url, pageUrl, followType, outcome.anchor, outcome.typeWord);
     return true;
@@ -130,7 +158,11 @@ bool TCollector::CrawlPages(QString *error)
     // However the loop ends, the last group is committed before the crawl is reported done.
     struct CommitAtEnd {
         TCollector &collector;
-        ~CommitAtEnd() { collector.m_writer.commit(); }
+        ~CommitAtEnd()
+        {
+            collector.FinishSignals();
+            collector.m_writer.commit();
+        }
     } commitAtEnd{*this};
     qint32 depth = 0;
     {
@@ -138,8 +170,11 @@ bool TCollector::CrawlPages(QString *error)
         if (!Process(m_options.startUrl, {}, {}, {}, {}, 0, error))
             return false;
     }
-    PagePipeline pipeline(m_fetcher, m_options.live, m_state.StopRequested, m_options.threads,
-                          m_options.maxUrlsPerSecond);
+    // Under Respect the start host's Crawl-delay is the least time between two requests.
+    const auto crawlDelay =
+        std::chrono::milliseconds(qint64(m_robots->crawlDelaySeconds(m_options.startUrl) * 1000.0));
+    PagePipeline pipeline(GatedFetcher(), m_options.live, m_state.StopRequested, m_options.threads,
+                          m_options.maxUrlsPerSecond, crawlDelay);
     const CrawlLiveFlags &live = *m_options.live;
     qint64 index = 0;
     while (index < m_urls.size()) {
@@ -153,6 +188,15 @@ bool TCollector::CrawlPages(QString *error)
         if (m_state.StopRequested.load())
             break; // the page keeps only its admission data
         QueueAhead(pipeline, index);
+
+        const RobotsVerdict robots = m_robots->verdict(url);
+        if (robots == RobotsVerdict::Blocked && m_robots->mode() == RobotsMode::Respect) {
+            // Recorded, not fetched: the admitted row stays as it is, the signals say why.
+            PageBatch batch(*this);
+            m_writer.storeSignals(SignalsOfBlockedPage(m_writer.pageId(url)));
+            ++index;
+            continue;
+        }
 
         const FetchResult &fetch = page.fetch;
         const QString loadTime = FormatLoadTime(page.elapsedMs);
@@ -177,8 +221,9 @@ bool TCollector::CrawlPages(QString *error)
         // then is the one StorePage reads.
         if (page.fieldsStripped != live.stripHtmlMarkup.load())
             page.fields = ComputePageFields(fetch.body, !page.fieldsStripped);
-        m_writer.storePage(url, page.fields, QString::number(words), page.contentHash, loadTime,
-                           fetch.statusCode);
+        const qint64 pageId = m_writer.storePage(url, page.fields, QString::number(words),
+                                                 page.contentHash, loadTime, fetch.statusCode);
+        StoreSignals(pageId, url, page, robots);
         ++m_storedPages;
         if (live.followRedirects.load() && !fetch.redirectTarget.isEmpty()) {
             // The target is queued like a found link; the redirect's own body is not scanned.
@@ -187,6 +232,7 @@ bool TCollector::CrawlPages(QString *error)
                 return false;
         } else {
             depth = entry.FDeep + 1;
+            m_linkingRow = index;
             if (!ProcessPageLinks(page.links, url, depth, error))
                 return false;
             m_observer.ProgressTotal(m_urls.size());
@@ -195,6 +241,44 @@ bool TCollector::CrawlPages(QString *error)
         }
     }
     return true;
+}
+
+void TCollector::StoreSignals(qint64 pageId, const QString &url, const LoadedPage &page,
+                              RobotsVerdict robots)
+{
+    const FetchResult &fetch = page.fetch;
+    const QString robotsText = robots == RobotsVerdict::Allowed   ? kRobotsAllowed
+                               : robots == RobotsVerdict::Blocked ? kRobotsBlocked
+                                                                  : QString();
+    const QString target = fetch.redirectTarget.isEmpty()
+                               ? QString()
+                               : ResolveLink(fetch.redirectTarget, url, {}, m_options).url;
+    m_writer.storeSignals(SignalsOfPage(pageId, url, page, robotsText, target));
+    const std::vector<RedirectHop> &hops = fetch.details.hops;
+    const bool endedOnRedirect = fetch.statusCode >= 300 && fetch.statusCode < 400;
+    if (!hops.empty())
+        m_writer.storeRedirectChain(ChainOfFetch(pageId, url, hops, fetch.details.finalUrl,
+                                                 fetch.statusCode, endedOnRedirect));
+    else if (endedOnRedirect && !target.isEmpty())
+        m_redirects.add(pageId, url, fetch.statusCode, target);
+}
+
+void TCollector::FinishSignals()
+{
+    PageBatch batch(*this);
+    m_writer.storeZeroInlinks();
+    for (size_t row = 0; row < m_inlinks.size(); ++row) {
+        if (m_inlinks[row].count > 0)
+            m_writer.storeInlinks(m_urls.at(qsizetype(row)).FPage, m_inlinks[row].count);
+    }
+    const auto statusOf = [this](const QString &url) {
+        const qsizetype row = m_urls.indexOf(url);
+        return row < 0 ? 0 : m_urls.at(row).FResponse.toInt();
+    };
+    for (const RedirectChainRow &chain : m_redirects.chains(statusOf)) {
+        m_writer.storeRedirectChain(chain);
+        m_writer.storeRedirectEnd(chain.pageId, chain.finalUrl, chain.hops);
+    }
 }
 
 QString TCollector::startPageError() const
@@ -213,6 +297,12 @@ void TCollector::QueueAhead(PagePipeline &pipeline, qint64 index)
 bool TCollector::ProcessPageLinks(const PageLinks &links, const QString &pageUrl, qint32 depth,
                                   QString *error)
 {
+    // The page's links count towards their targets' inlinks; a redirect is no link.
+    m_countingLinks = true;
+    struct StopCounting {
+        bool &counting;
+        ~StopCounting() { counting = false; }
+    } stopCounting{m_countingLinks};
     // In the scanners' order: a elements (a stop ends these), then area elements.
     for (const FoundLink &link : links.anchors) {
         if (m_state.StopRequested.load())
@@ -229,25 +319,41 @@ bool TCollector::ProcessPageLinks(const PageLinks &links, const QString &pageUrl
     return true;
 }
 
-void TCollector::InternalListeyeEkle(const QString &url, qint32 depth)
+qsizetype TCollector::InternalListeyeEkle(const QString &url, qint32 depth)
 {
     if (url.isEmpty())
-        return;
-    if (m_state.AdmittedCount.load() >= m_state.PageLimit.load())
-        return;
+        return -1;
     // Most links found are listed already; this thread is the list's only writer.
-    if (m_urls.contains(url))
-        return;
+    const qsizetype listed = m_urls.indexOf(url);
+    if (listed >= 0)
+        return listed;
+    if (m_state.AdmittedCount.load() >= m_state.PageLimit.load())
+        return -1;
     TInternalUrl entry;
     entry.FPage = url;
     entry.FLength = QString::number(UrlLengthNoScheme(url));
     entry.FDeep = depth;
-    if (m_urls.append(entry) < 0)
-        return; // already listed
+    const qsizetype row = m_urls.append(entry);
+    if (row < 0)
+        return m_urls.indexOf(url); // listed after all
     m_state.AdmittedCount.fetch_add(1);
     CategoryEkle(url);
     m_observer.PageCountChanged();
     m_writer.queuePage(url, depth);
+    return row;
+}
+
+void TCollector::CountInlink(qsizetype row)
+{
+    if (row == m_linkingRow)
+        return; // a page linking to itself
+    if (qsizetype(m_inlinks.size()) <= row)
+        m_inlinks.resize(size_t(row) + 1);
+    Inlinks &target = m_inlinks[size_t(row)];
+    if (target.lastSource == m_linkingRow)
+        return; // this page linked here already
+    target.lastSource = m_linkingRow;
+    ++target.count;
 }
 
 void TCollector::CategoryEkle(const QString &url)

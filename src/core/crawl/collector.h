@@ -4,14 +4,18 @@
 #include "crawl/page_loader.h"
 #include "crawl/page_pipeline.h"
 #include "crawl/process_link.h"
+#include "crawl/redirect_chains.h"
 #include "model/records.h"
+#include "robots/robots_gate.h"
 #include "store/crawl_writer.h"
 #include "threads/worker_thread.h"
 
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace pw
 {
@@ -38,6 +42,8 @@ class TCollector
 
     // Replaces how a page is fetched (by default FetchPage with the crawl's options).
     void setFetcher(PageFetcher fetcher);
+    // Replaces how robots.txt is fetched (by default FetchRobotsTxt with the crawl's options).
+    void setRobotsFetcher(RobotsGate::Fetcher fetcher);
 
     // The thread body: run clock, crawl loop, completion (or the failure that ended the crawl).
     void Execute();
@@ -72,8 +78,19 @@ class TCollector
     // One found URL through the URL rules; records what they decide.
     bool Process(const QString &href, const QString &pageUrl, const QString &followType,
                  const QString &anchorText, const QString &baseHref, qint32 depth, QString *error);
+    // The fetcher the pipeline uses: under Respect it fetches nothing that robots.txt blocks.
+    PageFetcher GatedFetcher() const;
+    // A page's PAGE_SIGNALS row and, when it redirected, its chain (or its step of one).
+    void StoreSignals(qint64 pageId, const QString &url, const LoadedPage &page,
+                      RobotsVerdict robots);
+    // What only the whole crawl tells: inlinks, and the chains of the stack that does not
+    // follow redirects.
+    void FinishSignals();
 
-    void InternalListeyeEkle(const QString &url, qint32 depth);
+    // Admits url unless listed or over the limit; its row in the page list, -1 when unlisted.
+    qsizetype InternalListeyeEkle(const QString &url, qint32 depth);
+    // One more page (m_linkingRow) links to the page of that row, counted once per page.
+    void CountInlink(qsizetype row);
     void AddLinkRow(const QString &link, const QString &pageUrl, const QString &followType,
                     const QString &anchorText, const QString &typeWord);
     void CategoryEkle(const QString &url);
@@ -89,6 +106,15 @@ class TCollector
     // The URL rules with the crawl's ignore masks (its IgnoreURLS): set while CollectNow runs.
     const LinkProcessor *m_links = nullptr;
     CrawlWriter m_writer;
+    std::unique_ptr<RobotsGate> m_robots;
+    RedirectLedger m_redirects;
+    struct Inlinks {
+        qint32 count = 0;       // distinct other pages linking here
+        qint64 lastSource = -1; // the row of the last page counted
+    };
+    std::vector<Inlinks> m_inlinks; // by row of the page list
+    qint64 m_linkingRow = -1;       // the row of the page whose links are processed
+    bool m_countingLinks = false;   // while a page's links (not a redirect) are processed
     std::atomic<qint64> m_storedPages{0};
     mutable std::mutex m_startPageMutex;
     QString m_startPageError;

@@ -45,10 +45,11 @@ void ReadPage(LoadedPage &page, const QString &url, const PageFetcher &fetcher,
 namespace
 {
 
-PageLinks ScanLinks(const QString &html, const std::atomic<bool> &stop)
+PageLinks ScanLinks(const QString &html, const std::atomic<bool> &stop, HtmlSignals *htmlSignals)
 {
     PageLinks links;
-    const PageHtml page(html); // lower-cased once for all three scanners
+    const PageHtml page(html); // lower-cased once for all the scanners
+    *htmlSignals = ScanHtmlSignals(page);
     links.baseHref = BaseHref(page);
     ScanAnchorLinks(page, &stop, [&](const FoundLink &link) {
         links.anchors.push_back(link);
@@ -83,7 +84,7 @@ void ComputePagePart(LoadedPage &page, PagePart part, const CrawlLiveFlags &live
         page.fields = ComputePageFields(body, page.fieldsStripped);
         break;
     case PagePart::Links:
-        page.links = ScanLinks(body, stop);
+        page.links = ScanLinks(body, stop, &page.htmlSignals);
         break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crawl/found_link.h"
+#include "crawl/html_signals.h"
 #include "crawl/page_fields.h"
 #include "fetch/fetcher.h"
 
@@ -38,6 +39,7 @@ struct LoadedPage {
     PageFields fields;    // what StorePage writes, with the markup rule below
     bool fieldsStripped = false;
     PageLinks links;
+    HtmlSignals htmlSignals; // canonical, meta robots, hreflang, images without alt
 };
 
 // Reads url as the crawl loop does: an existing local file is read by ReadPageFile, with the
@@ -51,7 +53,7 @@ enum class PagePart { Text, Fields, Links };
 inline constexpr int kPagePartCount = 3;
 // Text: content hash and word count of the readable text. Fields: the page fields by the Strip
 // HTML Markup flag of this moment. Links: base href, a and area links (the a scan stops early
-// when stop is set).
+// when stop is set), and the page's HTML signals from the same lower-cased copy.
 void ComputePagePart(LoadedPage &page, PagePart part, const CrawlLiveFlags &live,
                      const std::atomic<bool> &stop);
 

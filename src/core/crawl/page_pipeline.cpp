@@ -6,9 +6,11 @@ namespace pw
 {
 
 PagePipeline::PagePipeline(PageFetcher fetcher, std::shared_ptr<const CrawlLiveFlags> live,
-                           const std::atomic<bool> &stop, int fetches, int maxPerSecond)
+                           const std::atomic<bool> &stop, int fetches, int maxPerSecond,
+                           std::chrono::milliseconds minInterval)
     : m_fetcher(std::move(fetcher)), m_live(std::move(live)), m_stop(stop),
-      m_fetches(std::max(1, fetches)), m_queued(std::max(3, m_fetches + 2)), m_pacer(maxPerSecond)
+      m_fetches(std::max(1, fetches)), m_queued(std::max(3, m_fetches + 2)),
+      m_pacer(maxPerSecond, minInterval)
 {
     // One loading thread per request in flight: a request blocks the thread that makes it.
     // Only the first also computes pages' parts: with more threads computing than cores, they

@@ -28,9 +28,10 @@ class PagePipeline
 {
   public:
     // fetches: requests in flight at most (1 for one at a time); maxPerSecond: requests started
-    // per second at most, 0 for no limit.
+    // per second at most, 0 for no limit; minInterval: the least time between two starts.
     PagePipeline(PageFetcher fetcher, std::shared_ptr<const CrawlLiveFlags> live,
-                 const std::atomic<bool> &stop, int fetches = 1, int maxPerSecond = 0);
+                 const std::atomic<bool> &stop, int fetches = 1, int maxPerSecond = 0,
+                 std::chrono::milliseconds minInterval = std::chrono::milliseconds::zero());
     ~PagePipeline();
     PagePipeline(const PagePipeline &) = delete;
     PagePipeline &operator=(const PagePipeline &) = delete;

@@ -2,6 +2,7 @@
 
 #include "export/internal_urls_export.h"
 #include "export/list_export.h"
+#include "export/signal_exports.h"
 #include "export/sitemap_export.h"
 #include "export/with_urls_export.h"
 
@@ -26,6 +27,9 @@ std::optional<ExportRequest> ParseExportKind(const QString &text)
         {"categories", ExportKind::Categories},
         {"titles-with-urls", ExportKind::TitlesWithUrls},
         {"descriptions-with-urls", ExportKind::DescriptionsWithUrls},
+        {"indexability", ExportKind::Indexability},
+        {"redirects", ExportKind::Redirects},
+        {"images-missing-alt", ExportKind::ImagesMissingAlt},
     };
     const QLatin1String backlinks("backlinks:");
     if (text.startsWith(backlinks)) {
@@ -61,10 +65,28 @@ ExportOutcome BuildExport(const ExportRequest &request, const QString &fileName,
                           const ResultSnapshot &s, ExportLookup &lookup, QChar separator)
 {
     switch (request.kind) {
-    case ExportKind::Sitemap:
-        return SitemapExport(fileName, s.internalUrls);
+    case ExportKind::Sitemap: {
+        QStringList errors;
+        ExportOutcome out = SitemapExport(fileName, SitemapPages(s.internalUrls, lookup, &errors));
+        out.errors << errors;
+        return out;
+    }
     case ExportKind::InternalUrls:
-        return InternalUrlsExport(fileName, s.internalUrls, lookup, separator);
+        return InternalUrlsExport(fileName, s.internalUrls, lookup, separator, request.wide);
+    case ExportKind::Indexability:
+    case ExportKind::Redirects:
+    case ExportKind::ImagesMissingAlt: {
+        QStringList errors;
+        const TwoFormExport lists =
+            request.kind == ExportKind::Indexability
+                ? IndexabilityExport(s.internalUrls, lookup, separator, &errors)
+            : request.kind == ExportKind::Redirects
+                ? RedirectsExport(lookup, separator, &errors)
+                : ImagesMissingAltExport(s.internalUrls, lookup, separator, &errors);
+        ExportOutcome out = TwoForm(fileName, lists);
+        out.errors << errors;
+        return out;
+    }
     case ExportKind::Links:
         return TwoForm(fileName, LinksExport(s.foundLinks, separator));
     case ExportKind::Backlinks: {

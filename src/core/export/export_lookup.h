@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/page_signals.h"
+
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -37,6 +40,26 @@ class ExportLookup
     virtual QStringList pagesWithDescription(const QString &description, QString *error) = 0;
     // Every LINKS row with exactly that LINK whose URL is not blank, in store order.
     virtual std::vector<LinkSource> linkSources(const QString &link, QString *error) = 0;
+
+    // The page signals of the URL's first PAGES row; false when it has none (an older project,
+    // a page not fetched) or the query failed. By default nothing has signals.
+    virtual bool pageSignals(const QString &url, PageSignalsRow *row, QString *error)
+    {
+        (void)url, (void)row, (void)error;
+        return false;
+    }
+    // The URLs whose signals say they are not indexable.
+    virtual QSet<QString> nonIndexableUrls(QString *error)
+    {
+        (void)error;
+        return {};
+    }
+    // Every redirect chain, in the order the crawl recorded them.
+    virtual std::vector<RedirectChainRow> redirectChains(QString *error)
+    {
+        (void)error;
+        return {};
+    }
 };
 
 } // namespace pw

@@ -23,14 +23,14 @@ QString FirstLine(const QString &text);
 
 // The twelve-column table: header, then one line per page in page-list order, each joined with
 // that page's first PAGES row. A failed look-up adds its message to *errors and writes the row
-// with empty texts and lengths of 0.
+// with empty texts and lengths of 0. wide adds the Indexability columns of the page signals.
 QStringList InternalUrlsTableLines(const std::vector<TInternalUrl> &pages, ExportLookup &lookup,
-                                   QChar separator, QStringList *errors);
+                                   QChar separator, QStringList *errors, bool wide = false);
 
 QStringList InternalUrlsPlainLines(const std::vector<TInternalUrl> &pages);
 
 // "Export Internal URLs..." for that file name. The look-ups run only for the table.
 ExportOutcome InternalUrlsExport(const QString &fileName, const std::vector<TInternalUrl> &pages,
-                                 ExportLookup &lookup, QChar separator);
+                                 ExportLookup &lookup, QChar separator, bool wide = false);
 
 } // namespace pw

@@ -22,6 +22,9 @@ class StoreExportLookup : public ExportLookup
     QStringList pagesWithDescription(const QString &description, QString *error) override;
     // "SELECT * FROM LINKS where LINK=?;", rows whose URL is blank left out
     std::vector<LinkSource> linkSources(const QString &link, QString *error) override;
+    bool pageSignals(const QString &url, PageSignalsRow *row, QString *error) override;
+    QSet<QString> nonIndexableUrls(QString *error) override;
+    std::vector<RedirectChainRow> redirectChains(QString *error) override;
 
   private:
     QStringList urls(const QString &sql, const QString &value, QString *error);

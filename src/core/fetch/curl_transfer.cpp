@@ -70,6 +70,7 @@ struct TransferState {
     QByteArray currentCoding; // Content-Encoding values of the current response
     bool inBody = false;
     ResponseHead lastHead;
+    std::vector<ResponseHead> heads;
     ContentCoding coding = ContentCoding::Identity; // of the last head
     // The body's coding is one for libcurl: the request is to be made again with its decoding.
     bool leaveToLibcurl = false;
@@ -114,6 +115,7 @@ bool FinishHead(TransferState &s)
         s.current.url = effective;
     curl_easy_getinfo(s.easy, CURLINFO_REDIRECT_COUNT, &s.current.relocations);
     s.lastHead = s.current;
+    s.heads.push_back(s.current);
     s.coding = ParseContentCoding(s.currentCoding);
     if (!s.request.checkHead)
         return true;
@@ -147,6 +149,11 @@ size_t HandleHeader(TransferState &s, char *data, size_t size, size_t count)
         s.currentCoding += (s.currentCoding.isEmpty() ? "" : ",") + line.mid(colon + 1);
     else if (name == "location")
         s.current.location = line.mid(colon + 1).trimmed();
+    else if (name == "link")
+        s.current.link += (s.current.link.isEmpty() ? "" : ", ") + line.mid(colon + 1).trimmed();
+    else if (name == "x-robots-tag")
+        s.current.robotsTag +=
+            (s.current.robotsTag.isEmpty() ? "" : ", ") + line.mid(colon + 1).trimmed();
     return length;
 }
 
@@ -361,6 +368,15 @@ TransferOutcome RunTransferOnce(const TransferRequest &request, bool decodeWhole
     }
 
     outcome.head = state.lastHead;
+    outcome.heads = std::move(state.heads);
+    curl_off_t micros = 0;
+    if (curl_easy_getinfo(handles.easy(), CURLINFO_STARTTRANSFER_TIME_T, &micros) == CURLE_OK)
+        outcome.firstByteMs = qint64(micros / 1000);
+    if (curl_easy_getinfo(handles.easy(), CURLINFO_TOTAL_TIME_T, &micros) == CURLE_OK)
+        outcome.totalMs = qint64(micros / 1000);
+    curl_off_t downloaded = 0;
+    if (curl_easy_getinfo(handles.easy(), CURLINFO_SIZE_DOWNLOAD_T, &downloaded) == CURLE_OK)
+        outcome.bytesTransferred = qint64(downloaded);
     if (state.aborted) {
         outcome.end = state.abortEnd;
         outcome.error = state.abortMessage;
@@ -393,6 +409,32 @@ TransferOutcome RunTransferOnce(const TransferRequest &request, bool decodeWhole
 }
 
 } // namespace
+
+FetchDetails DetailsOf(const TransferOutcome &outcome)
+{
+    FetchDetails details;
+    details.firstByteMs = outcome.firstByteMs;
+    details.totalMs = outcome.totalMs;
+    details.bytesTransferred = outcome.bytesTransferred;
+    if (outcome.end == TransferEnd::Complete)
+        details.bytesDecoded = outcome.body.size();
+    details.contentType = QString::fromUtf8(outcome.head.contentType);
+    details.finalUrl = QString::fromUtf8(outcome.head.url);
+    details.linkHeader = QString::fromUtf8(outcome.head.link);
+    details.robotsHeader = QString::fromUtf8(outcome.head.robotsTag);
+    // A redirecting head before the last one was followed (interim 1xx heads are no hops);
+    // with too many redirects the last one redirected too.
+    const size_t count = outcome.heads.size();
+    for (size_t i = 0; i < count; ++i) {
+        const ResponseHead &head = outcome.heads[i];
+        const bool last = i + 1 == count;
+        if (head.code < 300 || head.code >= 400 ||
+            (last && outcome.end != TransferEnd::TooManyRedirects))
+            continue;
+        details.hops.push_back({QString::fromUtf8(head.url), qint32(head.code)});
+    }
+    return details;
+}
 
 TransferOutcome RunTransfer(const TransferRequest &request)
 {

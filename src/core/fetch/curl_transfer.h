@@ -1,10 +1,13 @@
 #pragma once
 
+#include "fetch/fetch_result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <vector>
 
 // One HTTP/1.1 GET on libcurl, shared by both stacks and the status probes. The calls made on
 // one thread share that thread's libcurl handles and keep connections open between them (see
@@ -19,6 +22,8 @@ struct ResponseHead {
     QByteArray statusLine;  // "HTTP/1.1 404 Not Found", trimmed
     QByteArray contentType; // value of the Content-Type header, or empty
     QByteArray location;    // value of the Location header, or empty
+    QByteArray link;        // values of the Link headers, joined by ", "
+    QByteArray robotsTag;   // values of the X-Robots-Tag headers, joined by ", "
     QByteArray url;         // the URL this response answered
     long relocations = 0;   // relocations followed before this response
 };
@@ -55,10 +60,18 @@ enum class TransferEnd {
 
 struct TransferOutcome {
     TransferEnd end = TransferEnd::Failed;
-    ResponseHead head; // the last complete response head; code 0 when none arrived
-    QByteArray body;   // body of that response (empty unless keepBody)
-    QString error;     // why the transfer did not complete, or empty
+    ResponseHead head;               // the last complete response head; code 0 when none arrived
+    QByteArray body;                 // body of that response (empty unless keepBody)
+    QString error;                   // why the transfer did not complete, or empty
+    std::vector<ResponseHead> heads; // every complete response head, in order
+    qint64 firstByteMs = -1;         // libcurl's start-transfer time, redirects included
+    qint64 totalMs = -1;
+    qint64 bytesTransferred = -1; // body bytes of the last response as they came
 };
+
+// The details of a transfer for the fetch result: times, sizes, the last head's headers and
+// the responses that redirected before it.
+FetchDetails DetailsOf(const TransferOutcome &outcome);
 
 TransferOutcome RunTransfer(const TransferRequest &request);
 

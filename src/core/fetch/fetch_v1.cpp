@@ -75,6 +75,7 @@ FetchResult Fetch(const QString &url, const FetchOptions &options,
     const detail::TransferOutcome outcome = detail::RunTransfer(request);
 
     FetchResult result;
+    result.details = detail::DetailsOf(outcome);
     switch (outcome.end) {
     case detail::TransferEnd::Complete:
         result.statusCode = qint32(outcome.head.code);

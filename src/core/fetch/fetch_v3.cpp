@@ -97,6 +97,7 @@ FetchResult Fetch(const QString &url, const FetchOptions &options,
         return CheckRelocation(head, &result.redirectTarget);
     };
     const detail::TransferOutcome outcome = detail::RunTransfer(request);
+    result.details = detail::DetailsOf(outcome);
 
     switch (outcome.end) {
     case detail::TransferEnd::Complete: {

@@ -131,6 +131,10 @@ class FoundLinkList
 
 enum class CrawlScope { Domain, Subdomain };
 enum class HttpStack { V1, V3 };
+// What the crawl does with robots.txt (the RobotsTxt setting): Respect records blocked URLs
+// without fetching them and keeps to Crawl-delay; Report fetches them and marks them blocked;
+// Ignore never asks.
+enum class RobotsMode { Respect, Report, Ignore };
 // Where a crawl keeps its project database: a working file, or memory only.
 enum class DatabaseLocation { File, Memory };
 
@@ -157,6 +161,8 @@ struct CrawlOptions {
     QString userAgent;
     HttpStack httpStack = HttpStack::V1;
     bool verifyCertificates = true;
+    RobotsMode robotsTxt = RobotsMode::Report;
+    int slowResponseMs = 1000; // the audit's limit for a page's response time
     QString internalWord = QStringLiteral("Internal");
     QString externalWord = QStringLiteral("External");
     std::shared_ptr<CrawlLiveFlags> live = std::make_shared<CrawlLiveFlags>();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "model/page_signals.h"
 #include "model/records.h"
 #include "model/result_texts.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace pw
@@ -61,6 +64,10 @@ struct ResultSnapshot {
     GroupedList anchors;
     QStringList categories; // first appearance order
     SummaryValues summary;
+    // The Indexability column texts of the pages with signals, by URL (shared: snapshots are
+    // copied for every export), and the redirect chains. Empty for a project without signals.
+    std::shared_ptr<const PageSignalColumns> signalColumns;
+    std::vector<RedirectChainRow> redirectChains;
     // "Exception raised with message: " + error text, one per failed query, in order.
     QStringList errors;
 

@@ -3,6 +3,7 @@
 #include "audit/audit_rules.h"
 #include "audit/audit_store_source.h"
 #include "results/result_queries.h"
+#include "results/signal_queries.h"
 #include "store/store_files.h"
 
 namespace pw
@@ -21,7 +22,7 @@ template <typename Query> void step(ResultSnapshot &results, Query query)
 
 } // namespace
 
-RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records)
+RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records, int slowResponseMs)
 {
     RefreshOutcome outcome;
     ResultSnapshot &results = outcome.results;
@@ -45,6 +46,15 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records)
     step(results,
          [&](QString *error) { return QueryDescriptions(store, &results.descriptions, error); });
     step(results, [&](QString *error) { return QueryAnchors(store, &results.anchors, error); });
+    step(results, [&](QString *error) {
+        auto columns = std::make_shared<QHash<QString, QStringList>>();
+        const bool ok = QuerySignalColumns(store, columns.get(), error);
+        results.signalColumns = std::move(columns);
+        return ok;
+    });
+    step(results, [&](QString *error) {
+        return QueryRedirectChains(store, &results.redirectChains, error);
+    });
 
     // The crawler may still append: both lists are copied once, under their locks.
     results.internalUrls = records.internalUrls.snapshot();
@@ -57,6 +67,9 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records)
     audit.descriptions = &results.descriptions;
     audit.h1Tags = &results.h1Tags;
     audit.storeRows = AuditRowsFromStore(store);
+    audit.signalRows = AuditSignalRowsFromStore(store);
+    audit.chainRows = AuditChainRowsFromStore(store);
+    audit.slowResponseMs = slowResponseMs;
     AuditResult audited = ProblemleriGoster(audit);
     outcome.audit = std::move(audited.lines);
     outcome.issues = IssueOverview(outcome.audit);

@@ -33,6 +33,8 @@ struct RefreshOutcome {
 //
 // Safe to run on any thread: it touches no widget, reads the page and category lists through
 // their locks and the store under its lock.
-RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records);
+// slowResponseMs: a page that answers slower gets a message (SlowResponseMs).
+RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
+                              int slowResponseMs = 1000);
 
 } // namespace pw

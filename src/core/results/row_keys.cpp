@@ -16,9 +16,17 @@ double CountValue(qint64 value)
 class PageKeys final : public RowKeySource
 {
   public:
-    explicit PageKeys(const InternalUrlList &pages) : m_pages(pages) {}
+    PageKeys(const InternalUrlList &pages, std::shared_ptr<const PageSignalColumns> signalColumns)
+        : m_pages(pages), m_signals(std::move(signalColumns))
+    {
+    }
     qsizetype size() const override { return m_pages.size(); }
-    bool numericColumn(int column) const override { return column != 0; }
+    bool numericColumn(int column) const override
+    {
+        // The Indexability columns: indexability, reason and canonical are texts.
+        return column != 0 &&
+               (column < kFirstPageSignalColumn || column > kFirstPageSignalColumn + 2);
+    }
     void read(qsizetype first, qsizetype last, int sortColumn,
               const std::function<void(qsizetype, const RowKeys &)> &fn) const override
     {
@@ -46,6 +54,7 @@ class PageKeys final : public RowKeySource
                 keys.sortNumber = CountValue(page.FWords);
                 break;
             default:
+                signalKey(page.FPage, sortColumn, &keys);
                 break;
             }
             fn(row, keys);
@@ -53,7 +62,20 @@ class PageKeys final : public RowKeySource
     }
 
   private:
+    void signalKey(const QString &url, int column, RowKeys *keys) const
+    {
+        const int at = column - kFirstPageSignalColumn;
+        if (at < 0 || !m_signals)
+            return;
+        const QString text = m_signals->value(url).value(at, NoSignalText());
+        if (numericColumn(column))
+            keys->sortNumber = SortNumber(text);
+        else
+            keys->sortText = text;
+    }
+
     const InternalUrlList &m_pages;
+    std::shared_ptr<const PageSignalColumns> m_signals;
 };
 
 class LinkKeys final : public RowKeySource
@@ -191,9 +213,10 @@ class TableKeys final : public RowKeySource
 
 } // namespace
 
-std::shared_ptr<const RowKeySource> PageRowKeys(const InternalUrlList &pages)
+std::shared_ptr<const RowKeySource>
+PageRowKeys(const InternalUrlList &pages, std::shared_ptr<const PageSignalColumns> signalColumns)
 {
-    return std::make_shared<PageKeys>(pages);
+    return std::make_shared<PageKeys>(pages, std::move(signalColumns));
 }
 
 std::shared_ptr<const RowKeySource> LinkRowKeys(const FoundLinkList &links)

@@ -15,8 +15,11 @@ namespace pw
 // guarded, and outlive the views that sort them); a grouped list is shared, as each refresh
 // replaces it whole.
 
-// Internal URLs: URL, Depth, URL Length, Status Code, Load Time, Word Count.
-std::shared_ptr<const RowKeySource> PageRowKeys(const InternalUrlList &pages);
+// Internal URLs: URL, Depth, URL Length, Status Code, Load Time, Word Count, then the
+// Indexability columns from the signal texts of the last refresh (none: they do not sort).
+std::shared_ptr<const RowKeySource>
+PageRowKeys(const InternalUrlList &pages,
+            std::shared_ptr<const PageSignalColumns> signalColumns = nullptr);
 // Links: Link, Type, Occurrence, Status Code.
 std::shared_ptr<const RowKeySource> LinkRowKeys(const FoundLinkList &links);
 // Categories: the folder.

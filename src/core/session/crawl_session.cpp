@@ -194,7 +194,8 @@ const RefreshOutcome &CrawlSession::refresh()
 RefreshOutcome CrawlSession::computeRefresh()
 {
     return RefreshResults(m_store,
-                          {m_records.internalUrls, m_records.foundLinks, m_records.categories});
+                          {m_records.internalUrls, m_records.foundLinks, m_records.categories},
+                          m_options.slowResponseMs);
 }
 
 void CrawlSession::adoptRefresh(const RefreshOutcome &outcome)

@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "fetch/user_agents.h"
+#include "robots/robots_gate.h"
 #include "text/text_file.h"
 #include "text/text_search.h"
 
@@ -128,6 +129,8 @@ const QStringList &Settings::overridableKeys()
         QStringLiteral("VerifyCertificates"),
         QStringLiteral("TextConversionHost"),
         QStringLiteral("DatabaseLocation"),
+        QStringLiteral("RobotsTxt"),
+        QStringLiteral("SlowResponseMs"),
         // the PDF report's header, footer and font
         QStringLiteral("ReportHeader"),
         QStringLiteral("ReportFooter"),
@@ -237,6 +240,17 @@ DatabaseLocation Settings::databaseLocation() const
 {
     return value(QStringLiteral("DatabaseLocation")) == "Memory" ? DatabaseLocation::Memory
                                                                  : DatabaseLocation::File;
+}
+
+int Settings::slowResponseMs() const
+{
+    const int limit = asInteger(value(QStringLiteral("SlowResponseMs"))).value_or(1000);
+    return limit > 0 ? limit : 1000;
+}
+
+RobotsMode Settings::robotsTxt() const
+{
+    return RobotsModeFromText(value(QStringLiteral("RobotsTxt")));
 }
 
 HttpStack Settings::httpStack() const
@@ -373,6 +387,11 @@ void Settings::setDatabaseLocation(DatabaseLocation location)
     write(QStringLiteral("DatabaseLocation"),
           location == DatabaseLocation::Memory ? QStringLiteral("Memory") : QStringLiteral("File"));
 }
+void Settings::setRobotsTxt(RobotsMode mode)
+{
+    write(QStringLiteral("RobotsTxt"), RobotsModeText(mode));
+}
+
 void Settings::setHttpStack(HttpStack stack)
 {
     write(QStringLiteral("OpenSSL"),
@@ -453,6 +472,8 @@ void FillCrawlOptions(const Settings &settings, CrawlOptions *options)
     options->userAgent = settings.agent();
     options->httpStack = settings.httpStack();
     options->verifyCertificates = settings.verifyCertificates();
+    options->robotsTxt = settings.robotsTxt();
+    options->slowResponseMs = settings.slowResponseMs();
     options->live->removeAnchors = settings.removeAnchors();
     options->live->removeQueryString = settings.removeQueryString();
     options->live->followRedirects = settings.followRedirects();

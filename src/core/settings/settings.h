@@ -78,6 +78,10 @@ class Settings
     int threads() const;
     int maxUrlsPerSecond() const;
     DatabaseLocation databaseLocation() const;
+    // RobotsTxt: Respect, Report (the default) or Ignore.
+    RobotsMode robotsTxt() const;
+    // SlowResponseMs: the audit's limit for a page's response time (default 1000).
+    int slowResponseMs() const;
     HttpStack httpStack() const;
     bool displayUnfinishedResults() const;
     bool displayWordCount() const;
@@ -110,6 +114,7 @@ class Settings
     void setThreads(int threads);
     void setMaxUrlsPerSecond(int rate);
     void setDatabaseLocation(DatabaseLocation location);
+    void setRobotsTxt(RobotsMode mode);
     void setHttpStack(HttpStack stack);
     void setDisplayUnfinishedResults(bool on);
     void setDisplayWordCount(bool on);

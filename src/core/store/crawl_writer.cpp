@@ -1,6 +1,7 @@
 #include "store/crawl_writer.h"
 
 #include "store/project_store.h"
+#include "store/signal_tables.h"
 #include "store/statements.h"
 
 namespace pw
@@ -69,19 +70,40 @@ void CrawlWriter::flushLinks()
     m_linkRows += m_links.flush(m_store, [this](const QString &error) { m_onError(error, true); });
 }
 
-void CrawlWriter::storePage(const QString &url, const PageFields &fields,
-                            const QString &wordCountText, const QString &contentHash,
-                            const QString &loadTime, qint32 statusCode)
+qint64 CrawlWriter::pageId(const QString &url)
+{
+    qint64 id = -1;
+    QString error;
+    if (!m_store.forEachRow(
+            statements::SelectPageIdByUrl, {url},
+            [&id](const StoreCursor &row) {
+                id = row.integer(0);
+                return false;
+            },
+            &error))
+        m_onError(error, false);
+    return id;
+}
+
+qint64 CrawlWriter::storePage(const QString &url, const PageFields &fields,
+                              const QString &wordCountText, const QString &contentHash,
+                              const QString &loadTime, qint32 statusCode)
 {
     const QString status = QString::number(statusCode);
     QString error;
-    bool exists = false;
-    if (!m_store.hasRow(statements::SelectPageByUrl, {url}, &exists, &error)) {
+    qint64 id = -1;
+    bool looked = m_store.forEachRow(
+        statements::SelectPageIdByUrl, {url},
+        [&id](const StoreCursor &row) {
+            id = row.integer(0);
+            return false;
+        },
+        &error);
+    if (!looked)
         m_onError(error, false);
-        // Admission queued the row before the page was fetched, so an update is the likely
-        // write; it touches nothing if the row is missing after all.
-        exists = true;
-    }
+    // Admission queued the row before the page was fetched, so an update is the likely write
+    // when the look-up failed; it touches nothing if the row is missing after all.
+    const bool exists = id >= 0 || !looked;
     const bool written = exists
                              ? m_store.execute(statements::UpdatePage,
                                                {fields.title, fields.description, fields.h1Tag,
@@ -96,6 +118,69 @@ void CrawlWriter::storePage(const QString &url, const PageFields &fields,
     for (const HeadingRow &row : fields.headingRows)
         m_tags.add({url, row.tag, row.value});
     m_tags.flush(m_store, [this](const QString &e) { m_onError(e, false); });
+    if (id < 0 && written)
+        id = pageId(url);
+    return id;
+}
+
+namespace
+{
+
+QString NumberOrEmpty(qint64 value)
+{
+    return value < 0 ? QString() : QString::number(value);
+}
+
+} // namespace
+
+void CrawlWriter::storeSignals(const PageSignalsRow &row)
+{
+    if (row.pageId < 0)
+        return;
+    QString error;
+    if (!m_store.execute(statements::ReplacePageSignals,
+                         {QString::number(row.pageId), NumberOrEmpty(row.firstByteMs),
+                          NumberOrEmpty(row.totalMs), NumberOrEmpty(row.bytesTransferred),
+                          NumberOrEmpty(row.bytesDecoded), row.contentType, row.finalUrl,
+                          QString::number(row.redirectHops), row.canonical, row.metaRobots,
+                          row.xRobotsTag, row.robotsTxt, QString::number(row.hreflangCount),
+                          QString::number(row.imagesWithoutAlt), row.imagesWithoutAltSrc,
+                          NumberOrEmpty(row.inlinks), row.indexability, row.indexabilityReason},
+                         &error))
+        m_onError(error, false);
+}
+
+void CrawlWriter::storeRedirectChain(const RedirectChainRow &row)
+{
+    QString error;
+    if (!m_store.execute(statements::InsertRedirectChain,
+                         {QString::number(row.pageId), row.startUrl, QString::number(row.hops),
+                          row.chain, row.finalUrl, QString::number(row.finalStatus),
+                          QString::number(row.loop ? 1 : 0), QString::number(row.tooLong ? 1 : 0)},
+                         &error))
+        m_onError(error, false);
+}
+
+void CrawlWriter::storeZeroInlinks()
+{
+    QString error;
+    if (!m_store.execute(statements::ZeroInlinks, {}, &error))
+        m_onError(error, false);
+}
+
+void CrawlWriter::storeInlinks(const QString &url, qint32 inlinks)
+{
+    QString error;
+    if (!m_store.execute(statements::UpdateInlinks, {QString::number(inlinks), url}, &error))
+        m_onError(error, false);
+}
+
+void CrawlWriter::storeRedirectEnd(qint64 pageId, const QString &finalUrl, qint32 hops)
+{
+    QString error;
+    if (!m_store.execute(statements::UpdateRedirectEnd,
+                         {finalUrl, QString::number(hops), QString::number(pageId)}, &error))
+        m_onError(error, false);
 }
 
 } // namespace pw

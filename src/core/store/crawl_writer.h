@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/page_record.h"
+#include "model/page_signals.h"
 #include "store/multi_row_insert.h"
 
 #include <QElapsedTimer>
@@ -49,9 +50,20 @@ class CrawlWriter
     // A link row of the current page, written at endPage.
     void addLink(const LinkRecord &row);
     // A fetched page: its PAGES row (updated when admission queued it, inserted otherwise), then
-    // one TAGS row per non-empty H1 to H4 line.
-    void storePage(const QString &url, const PageFields &fields, const QString &wordCountText,
-                   const QString &contentHash, const QString &loadTime, qint32 statusCode);
+    // one TAGS row per non-empty H1 to H4 line. Returns the ID of the PAGES row, -1 when the
+    // writes failed.
+    qint64 storePage(const QString &url, const PageFields &fields, const QString &wordCountText,
+                     const QString &contentHash, const QString &loadTime, qint32 statusCode);
+    // The ID of the URL's PAGES row, -1 when there is none.
+    qint64 pageId(const QString &url);
+    // The page's PAGE_SIGNALS row, replacing an earlier one.
+    void storeSignals(const PageSignalsRow &row);
+    void storeRedirectChain(const RedirectChainRow &row);
+    // What is known only once the crawl has ended: how many pages link to a page, and where
+    // a page's redirects end on the stack that does not follow them.
+    void storeZeroInlinks(); // every page not counted below
+    void storeInlinks(const QString &url, qint32 inlinks);
+    void storeRedirectEnd(qint64 pageId, const QString &finalUrl, qint32 hops);
 
     // LINKS rows written so far.
     qint64 linkRows() const { return m_linkRows.load(); }

@@ -2,6 +2,7 @@
 
 #include "store/project_file.h"
 #include "store/schema.h"
+#include "store/signal_tables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -142,7 +143,13 @@ bool ProjectStore::openForCrawl(DatabaseLocation location, const QString &templa
     } else if (!m_workingFile.isEmpty()) {
         QFile::remove(m_workingFile);
     }
-    return openLocked(location, error);
+    if (!openLocked(location, error))
+        return false;
+    if (!EnsureSignalTables(m_connection, error)) {
+        m_connection.close();
+        return false;
+    }
+    return true;
 }
 
 bool ProjectStore::loadProject(const QString &projectFile, const QString &workingFile,
@@ -174,7 +181,7 @@ bool ProjectStore::loadProject(const QString &projectFile, const QString &workin
         reason.remove(QStringLiteral(" (%1)").arg(m_workingFile));
         return fail(error, cannotOpenProject(projectFile, reason));
     }
-    if (!CheckProjectSchema(m_connection, &reason)) {
+    if (!CheckProjectSchema(m_connection, &reason) || !EnsureSignalTables(m_connection, &reason)) {
         m_connection.close();
         return fail(error, cannotOpenProject(projectFile, reason));
     }

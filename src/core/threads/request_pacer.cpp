@@ -1,5 +1,7 @@
 #include "threads/request_pacer.h"
 
+#include <algorithm>
+
 namespace pw
 {
 
@@ -17,6 +19,11 @@ RequestPacer::Clock::duration StartInterval(int maxPerSecond)
 } // namespace
 
 RequestPacer::RequestPacer(int maxPerSecond) : m_interval(StartInterval(maxPerSecond)) {}
+
+RequestPacer::RequestPacer(int maxPerSecond, Clock::duration minInterval)
+    : m_interval(std::max(StartInterval(maxPerSecond), minInterval))
+{
+}
 
 void RequestPacer::started(Clock::time_point now)
 {

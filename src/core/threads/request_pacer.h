@@ -14,6 +14,8 @@ class RequestPacer
 
     // maxPerSecond <= 0: no limit.
     explicit RequestPacer(int maxPerSecond);
+    // Never faster than one start per minInterval either (a site's Crawl-delay).
+    RequestPacer(int maxPerSecond, Clock::duration minInterval);
 
     bool limited() const { return m_interval != Clock::duration::zero(); }
     // Whether a request may start at that time.
