@@ -38,6 +38,13 @@ void ReportList::setModelWithWidths(QAbstractItemModel *model, const QList<int> 
     columns->setSectionsClickable(m_sortable);
     columns->setSortIndicatorShown(false);
     connect(columns, &QHeaderView::sectionClicked, this, &ReportList::headerClicked);
+    auto sizeOnFirstRows = [this] {
+        if (!m_sizedToContent && m_order->rowCount() > 0)
+            sizeColumnsToContent();
+    };
+    connect(m_order, &QAbstractItemModel::rowsInserted, this, sizeOnFirstRows);
+    connect(m_order, &QAbstractItemModel::modelReset, this, sizeOnFirstRows);
+    connect(m_order, &QAbstractItemModel::layoutChanged, this, sizeOnFirstRows);
     columns->setStretchLastSection(false);
     columns->setSectionResizeMode(0, QHeaderView::Stretch);
     m_designWidths = otherWidths;
@@ -51,6 +58,22 @@ void ReportList::setModelWithWidths(QAbstractItemModel *model, const QList<int> 
         if (!m_fitting && section > 0)
             m_userSized = true;
     });
+    fitColumns();
+}
+
+void ReportList::sizeColumnsToContent()
+{
+    m_sizedToContent = true;
+    if (m_userSized)
+        return;
+    // Content wider than this is cut and shown whole in its tooltip.
+    constexpr int kWidest = 320;
+    QHeaderView *columns = horizontalHeader();
+    for (int i = 0; i < m_designWidths.size(); ++i) {
+        const int section = i + 1;
+        const int content = std::max(columns->sectionSizeHint(section), sizeHintForColumn(section));
+        m_designWidths[i] = std::max(m_designWidths[i], std::min(content, kWidest));
+    }
     fitColumns();
 }
 

@@ -48,9 +48,12 @@ class ReportList : public QTableView
     // their widths come back as the list widens. A column the user resized is left alone.
     void fitColumns();
     void headerClicked(int section);
+    // Widens the columns after the first to their header and first rows, once rows arrive.
+    void sizeColumnsToContent();
 
     OrderedRowsModel *m_order = nullptr;
     bool m_sortable = true;
+    bool m_sizedToContent = false;
 
     QList<int> m_designWidths; // of the columns after the first
     bool m_userSized = false;

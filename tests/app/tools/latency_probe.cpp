@@ -2,7 +2,9 @@
 //
 //   pagewarden_latency_probe START-URL [PAGE-LIMIT] [TAB-INDEX]
 //
-// TAB-INDEX is the result tab shown during the crawl (0, the audit, by default).
+// TAB-INDEX is the result tab shown during the crawl (0, the audit, by default). The shown list
+// can be filtered and sorted while it fills: PAGEWARDEN_LIST_FILTER=TEXT,
+// PAGEWARDEN_LIST_STATUS=2xx|3xx|4xx|5xx|none, PAGEWARDEN_LIST_SORT=COLUMN[:desc].
 // A probe timer asks to run every 5 ms; each late tick is a stall of the event loop. Prints
 // the crawl's pages and time, the worst stall and how many ticks came later than 50 and 100 ms.
 #include "result_tabs.h"
@@ -33,6 +35,7 @@ int main(int argc, char **argv)
     pw::TAppForm &window = tool.window();
     window.showAsStored();
     window.tabs()->setCurrentIndex(args.size() > 3 ? args.at(3).toInt() : 0);
+    pw::tools::OrderListFromEnvironment(*window.tabs(), window.tabs()->currentTab());
 
     QElapsedTimer clock;
     clock.start();

@@ -43,6 +43,8 @@ int main(int argc, char **argv)
     pw::TAppForm &window = tool.window();
     window.showAsStored();
     window.resize(width, height);
+    window.tabs()->setCurrentIndex(tab);
+    pw::tools::OrderListFromEnvironment(*window.tabs(), window.tabs()->currentTab());
     // PAGEWARDEN_SHOT_DURING_CRAWL_MS=N: the picture is taken N ms into the crawl instead.
     if (const int during = qEnvironmentVariableIntValue("PAGEWARDEN_SHOT_DURING_CRAWL_MS");
         during > 0) {

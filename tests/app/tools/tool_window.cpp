@@ -2,14 +2,20 @@
 
 #include "audit_pane.h"
 #include "detail_control.h"
+#include "list_filter_box.h"
 #include "refresh_controller.h"
+#include "report_list.h"
 #include "result_tabs.h"
 #include "run_control.h"
+#include "ui_text.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QThread>
 #include <cstdio>
 
@@ -41,14 +47,34 @@ bool ToolWindow::waitUntilSettled(int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const bool busy = m_window->runControl()->crawlRunning() ||
                           m_window->refreshController()->isBusy() ||
-                          m_window->tabs()->auditPane()->isFilling() ||
-                          m_window->details()->busy();
+                          m_window->tabs()->auditPane()->isFilling() || m_window->details()->busy();
         calm = busy ? 0 : calm + 1;
         if (calm > 20)
             return true;
         QThread::msleep(5);
     }
     return false;
+}
+
+void OrderListFromEnvironment(ResultTabs &tabs, ResultTab tab)
+{
+    ListFilterBox *filter = tabs.filterBox(tab);
+    if (!filter)
+        return;
+    filter->textBox()->setText(qEnvironmentVariable("PAGEWARDEN_LIST_FILTER"));
+    Q_EMIT filter->textBox()->returnPressed();
+    const QString status = qEnvironmentVariable("PAGEWARDEN_LIST_STATUS");
+    if (filter->statusBox() && !status.isEmpty()) {
+        const int item = filter->statusBox()->findText(status == "none" ? T("No Answer") : status);
+        filter->statusBox()->setCurrentIndex(std::max(0, item));
+    }
+    const QStringList sort = qEnvironmentVariable("PAGEWARDEN_LIST_SORT").split(':');
+    if (sort.first().isEmpty())
+        return;
+    QHeaderView *header = tabs.list(tab)->horizontalHeader();
+    Q_EMIT header->sectionClicked(sort.first().toInt());
+    if (sort.value(1) == "desc")
+        Q_EMIT header->sectionClicked(sort.first().toInt());
 }
 
 } // namespace pw::tools

@@ -6,6 +6,7 @@
 #include "app_environment.h"
 #include "desktop.h"
 #include "main_window.h"
+#include "result_tabs.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -34,6 +35,11 @@ class PrintingDesktop : public Desktop
     bool openUrl(const QUrl &) override { return false; }
     void beep() override {}
 };
+
+// Filters and sorts a result tab's list as the environment says, through the tab's own filter
+// box and header: PAGEWARDEN_LIST_FILTER=TEXT, PAGEWARDEN_LIST_STATUS=2xx|3xx|4xx|5xx|none,
+// PAGEWARDEN_LIST_SORT=COLUMN[:desc].
+void OrderListFromEnvironment(ResultTabs &tabs, ResultTab tab);
 
 class ToolWindow
 {
