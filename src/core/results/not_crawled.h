@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/not_crawled_row.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -9,14 +11,6 @@ namespace pw
 
 class ProjectStore;
 
-// One row of the project's NOT_CRAWLED table.
-struct NotCrawledRow {
-    QString url;
-    QString reason; // "external", "url-limit", ...
-    QString rule;   // the exact rule: the host, the mask line, the limit, ...
-    QString source; // the page where the first link to it was found
-    qint64 count = 0;
-};
 
 // Every row, by reason, then most links first. A project without the table has none.
 bool ReadNotCrawled(ProjectStore &store, std::vector<NotCrawledRow> *rows, QString *error);
