@@ -8,6 +8,7 @@
 #include "models/grouped_list_model.h"
 #include "models/internal_urls_model.h"
 #include "models/links_model.h"
+#include "models/not_crawled_model.h"
 #include "models/redirects_model.h"
 #include "models/summary_model.h"
 #include "report_list.h"
@@ -72,6 +73,7 @@ ResultTabs::ResultTabs(const InternalUrlList &pages, const FoundLinkList &links,
     m_categories = new CategoriesModel(categories, this);
     m_summary = new SummaryModel(this);
     m_redirects = new RedirectsModel(this);
+    m_notCrawled = new NotCrawledModel(this);
     for (const GroupedTab &g : kGroupedTabs)
         m_grouped[size_t(g.tab)] = new GroupedListModel(QString::fromLatin1(g.column), this);
 
@@ -117,6 +119,8 @@ ResultTabs::ResultTabs(const InternalUrlList &pages, const FoundLinkList &links,
     addTab(buildListTab(ResultTab::Redirects, m_redirects, {60, 250, 90, 60}, nullptr),
            T("Redirects"));
     addExportButton(ResultTab::Redirects, ExportKind::Redirects, "Export Redirects...");
+    addTab(buildListTab(ResultTab::NotCrawled, m_notCrawled, {130, 200, 60, 200}, nullptr),
+           T("Not Crawled"));
     addWithUrlsItem(ExportKind::Titles, ExportKind::TitlesWithUrls, "Export Titles with URLs...");
     addWithUrlsItem(ExportKind::Descriptions, ExportKind::DescriptionsWithUrls,
                     "Export Descriptions with URLs...");
@@ -291,6 +295,7 @@ void ResultTabs::showSnapshot(ResultSnapshot &&snapshot)
     m_summary->setValues(snapshot.summary);
     m_internalUrls->setSignalColumns(std::move(snapshot.signalColumns));
     m_redirects->setRows(std::move(snapshot.redirectChains));
+    m_notCrawled->setRows(std::move(snapshot.notCrawled));
 }
 
 void ResultTabs::copyGroupedLists(ResultSnapshot *lists) const

@@ -28,11 +28,12 @@ class IssuesView;
 class LinksModel;
 class ListFilterBox;
 class PagePane;
+class NotCrawledModel;
 class RedirectsModel;
 class ReportList;
 class SummaryModel;
 
-// The twelve result tabs, in order.
+// The thirteen result tabs, in order.
 enum class ResultTab {
     Audit,
     InternalUrls,
@@ -46,8 +47,9 @@ enum class ResultTab {
     H3,
     H4,
     Redirects,
+    NotCrawled,
 };
-inline constexpr int kResultTabCount = 12;
+inline constexpr int kResultTabCount = 13;
 
 // The tab control with the result lists, their panes and their buttons. The three big lists
 // read the crawl's record lists; the grouped lists and the summary show the last refresh.
@@ -64,6 +66,7 @@ class ResultTabs : public QTabWidget
     CategoriesModel *categoriesModel() const { return m_categories; }
     SummaryModel *summaryModel() const { return m_summary; }
     RedirectsModel *redirectsModel() const { return m_redirects; }
+    NotCrawledModel *notCrawledModel() const { return m_notCrawled; }
     // The menu of the Internal URLs header: one checkable item per column after the URL, the
     // Indexability columns unchecked (hidden) at first.
     QMenu *internalUrlsColumnMenu() const { return m_columnMenu; }
@@ -117,6 +120,7 @@ class ResultTabs : public QTabWidget
     CategoriesModel *m_categories = nullptr;
     SummaryModel *m_summary = nullptr;
     RedirectsModel *m_redirects = nullptr;
+    NotCrawledModel *m_notCrawled = nullptr;
     QMenu *m_columnMenu = nullptr;
     std::array<GroupedListModel *, kResultTabCount> m_grouped{};
     std::array<ReportList *, kResultTabCount> m_lists{};

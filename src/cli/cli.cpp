@@ -6,6 +6,7 @@
 #include "crawl_command.h"
 #include "open_command.h"
 #include "version.h"
+#include "why_command.h"
 
 namespace pw::cli
 {
@@ -37,6 +38,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return RunAnalyzeCommand(args.mid(1), out, err);
     if (command == QLatin1String("compare"))
         return RunCompareCommand(args.mid(1), out, err);
+    if (command == QLatin1String("why"))
+        return RunWhyCommand(args.mid(1), out, err);
     err << "pagewarden-cli: unknown command \"" << command << "\"\n" << ProgramUsage();
     err.flush();
     return ExitUsage;

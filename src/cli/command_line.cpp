@@ -595,7 +595,8 @@ QString ProgramUsage()
     QString usage;
     for (const CommandSpec &spec : kCommands)
         usage += usageOf(spec, usage.isEmpty() ? QStringLiteral("usage: ") : QString(7, u' '));
-    return usage + QStringLiteral("       pagewarden-cli --help | --version\n");
+    return usage + QStringLiteral("       pagewarden-cli why PROJECT.db URL\n"
+                                  "       pagewarden-cli --help | --version\n");
 }
 
 QString ProgramHelp()
@@ -605,6 +606,7 @@ QString ProgramHelp()
         help += QStringLiteral("  %1%2 (pagewarden-cli %3 --help)\n")
                     .arg(QString::fromLatin1(spec.name).leftJustified(9),
                          QLatin1String(spec.summary), QLatin1String(spec.name));
+    help += QStringLiteral("  why      say why a URL was not crawled (pagewarden-cli why --help)\n");
     return help +
            QStringLiteral(
                "\nExit status: 0 success; 1 an error (said on stderr); 2 usage error; 3 crawl: "

@@ -67,7 +67,7 @@ TCollector::TCollector(const CrawlOptions &options, CrawlState &state, InternalU
                        CategoryList &categories, ProjectStore &store, CrawlObserver &observer)
     : m_options(options), m_state(state), m_urls(urls), m_categories(categories),
       m_observer(observer), m_fetcher(DefaultPageFetcher(options)),
-      m_writer(store,
+      m_store(store), m_writer(store,
                [this](const QString &error, bool boxed) { m_observer.StoreError(error, boxed); }),
       m_robots(std::make_unique<RobotsGate>(
           options.robotsTxt,
@@ -128,10 +128,27 @@ bool TCollector::Process(const QString &href, const QString &pageUrl, const QStr
         *error = outcome.error->message();
         return false;
     }
+    if (outcome.skip) {
+        SkipReason reason = *outcome.skip;
+        // A redirect is no link: its target outside the crawl says so.
+        if (!m_countingLinks && !pageUrl.isEmpty() &&
+            (reason.kind == SkipKind::External || reason.kind == SkipKind::OutsideScope))
+            reason.kind = SkipKind::RedirectOutsideScope;
+        NoteSkipped(outcome.skippedUrl, reason, pageUrl);
+    }
     if (outcome.admit) {
         const qsizetype row = InternalListeyeEkle(outcome.url, depth);
         if (m_countingLinks && row >= 0)
             CountInlink(row);
+        if (row < 0 && !outcome.url.isEmpty())
+            NoteSkipped(outcome.url,
+                        {SkipKind::UrlLimit,
+                         QStringLiteral("Internal URL limit %1 reached").arg(m_state.PageLimit.load())},
+                        pageUrl);
+        else if (m_robots->mode() == RobotsMode::Respect &&
+                 m_robots->verdict(outcome.url) == RobotsVerdict::Blocked)
+            NoteSkipped(outcome.url, {SkipKind::RobotsTxt, m_robots->blockingRule(outcome.url)},
+                        pageUrl);
     }
     if (outcome.recorded)
         AddLinkRow(outcome.url, pageUrl, followType, outcome.anchor, outcome.typeWord);
@@ -160,6 +177,7 @@ bool TCollector::CrawlPages(QString *error)
         TCollector &collector;
         ~CommitAtEnd()
         {
+            collector.WriteSkipped();
             collector.FinishSignals();
             collector.m_writer.commit();
         }
@@ -261,6 +279,27 @@ void TCollector::StoreSignals(qint64 pageId, const QString &url, const LoadedPag
                                                  fetch.statusCode, endedOnRedirect));
     else if (endedOnRedirect && !target.isEmpty())
         m_redirects.add(pageId, url, fetch.statusCode, target);
+}
+
+void TCollector::NoteSkipped(const QString &url, const SkipReason &reason, const QString &source)
+{
+    if (url.isEmpty())
+        return;
+    m_skips.note(url, reason, source);
+    // Bounded memory on a site with millions of links out of reach.
+    constexpr qsizetype kWrittenAt = 20000;
+    if (m_skips.pending() >= kWrittenAt)
+        WriteSkipped();
+}
+
+void TCollector::WriteSkipped()
+{
+    if (m_skips.pending() == 0)
+        return;
+    PageBatch batch(*this);
+    QString error;
+    if (!m_skips.flush(m_store, &error))
+        m_observer.StoreError(error, false);
 }
 
 void TCollector::FinishSignals()

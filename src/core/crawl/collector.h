@@ -5,6 +5,7 @@
 #include "crawl/page_pipeline.h"
 #include "crawl/process_link.h"
 #include "crawl/redirect_chains.h"
+#include "crawl/skip_log.h"
 #include "model/records.h"
 #include "robots/robots_gate.h"
 #include "store/crawl_writer.h"
@@ -75,6 +76,9 @@ class TCollector
     void QueueAhead(PagePipeline &pipeline, qint64 index);
     bool ProcessPageLinks(const PageLinks &links, const QString &pageUrl, qint32 depth,
                           QString *error);
+    // Notes why a found URL is not crawled; writes the notes once enough have gathered.
+    void NoteSkipped(const QString &url, const SkipReason &reason, const QString &source);
+    void WriteSkipped();
     // One found URL through the URL rules; records what they decide.
     bool Process(const QString &href, const QString &pageUrl, const QString &followType,
                  const QString &anchorText, const QString &baseHref, qint32 depth, QString *error);
@@ -105,8 +109,11 @@ class TCollector
     PageFetcher m_fetcher;
     // The URL rules with the crawl's ignore masks (its IgnoreURLS): set while CollectNow runs.
     const LinkProcessor *m_links = nullptr;
+    ProjectStore &m_store;
     CrawlWriter m_writer;
     std::unique_ptr<RobotsGate> m_robots;
+    // What was found and not crawled, written with the page groups.
+    SkipLog m_skips;
     RedirectLedger m_redirects;
     struct Inlinks {
         qint32 count = 0;       // distinct other pages linking here

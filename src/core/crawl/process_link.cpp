@@ -288,6 +288,7 @@ ResolvedLink ResolveLink(const QString &href, const QString &pageUrl, const QStr
 
 LinkProcessor::LinkProcessor(CrawlOptions options)
     : m_options(std::move(options)), m_ignoreUrls(m_options.ignoreUrlMasks),
+      m_maskLines(UrlMaskList::splitLines(m_options.ignoreUrlMasks.trimmed())),
       m_startDomain(DomainOf(m_options.startUrl)),
       m_startHost(StripScheme(UrlOriginNoPort(m_options.startUrl)))
 {
@@ -300,20 +301,53 @@ bool LinkProcessor::isInternal(const QString &url) const
     return StripScheme(UrlOriginNoPort(url)) == m_startHost;
 }
 
+SkipReason LinkProcessor::outsideReason(const QString &url) const
+{
+    const QString host = StripScheme(UrlOriginNoPort(url));
+    if (m_options.scope == CrawlScope::Subdomain && DomainOf(url) == m_startDomain)
+        return {SkipKind::OutsideScope,
+                QStringLiteral("host %1 is not %2 (Subdomain scope)").arg(host, m_startHost)};
+    return {SkipKind::External, QStringLiteral("host %1 is outside %2").arg(host, m_startDomain)};
+}
+
+SkipReason LinkProcessor::droppedReason(const QString &href, const QString &resolved) const
+{
+    if (StartsWithNoCase(resolved, QLatin1StringView("javascript:")))
+        return {SkipKind::Scheme, QStringLiteral("javascript:")};
+    const QStringList words =
+        m_options.ignoreExtensions.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &word : words)
+        if (HasIgnoredExtension(resolved, word))
+            return {SkipKind::IgnoredExtension, word};
+    Q_UNUSED(href);
+    return {SkipKind::IgnoredExtension, m_options.ignoreExtensions};
+}
+
 LinkOutcome LinkProcessor::ProcessLink(const QString &href, const QString &pageUrl,
                                        const QString &anchorText, const QString &baseHref) const
 {
     LinkOutcome outcome;
     ResolvedLink link = ResolveLink(href, pageUrl, baseHref, m_options);
-    if (!link.keep)
+    if (!link.keep) {
+        outcome.skip = droppedReason(href, link.url);
+        outcome.skippedUrl = outcome.skip->kind == SkipKind::Scheme
+                                 ? link.url
+                                 : ResolveAgainstPage(link.url, pageUrl);
         return outcome;
+    }
     const UrlMaskList::Result ignored = m_ignoreUrls.match(link.url);
     if (ignored.error) {
         outcome.error = ignored.error;
         return outcome;
     }
-    if (ignored.matched)
+    if (ignored.matched) {
+        outcome.skip = SkipReason{SkipKind::IgnoredUrlMask,
+                                  QStringLiteral("line %1: %2")
+                                      .arg(ignored.line)
+                                      .arg(m_maskLines.value(ignored.line - 1))};
+        outcome.skippedUrl = link.url;
         return outcome;
+    }
     outcome.anchor = anchorText;
     if (outcome.anchor.contains(u'\r'))
         outcome.anchor.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
@@ -323,7 +357,10 @@ LinkOutcome LinkProcessor::ProcessLink(const QString &href, const QString &pageU
     if (HasExternalScheme(u)) {
         outcome.recorded = true;
         outcome.typeWord = m_options.externalWord;
+        outcome.skip = SkipReason{SkipKind::Scheme, u.left(u.indexOf(u':') + 1).toLower()};
     } else if (StartsWithNoCase(u, kDataScheme)) {
+        outcome.skip = SkipReason{SkipKind::Scheme, kDataScheme};
+        outcome.skippedUrl = u.left(64); // a data: address can be the whole of an image
         return outcome;
     } else if (isInternal(u)) {
         outcome.recorded = true;
@@ -332,8 +369,11 @@ LinkOutcome LinkProcessor::ProcessLink(const QString &href, const QString &pageU
     } else {
         outcome.recorded = true;
         outcome.typeWord = m_options.externalWord;
+        outcome.skip = outsideReason(u);
     }
     outcome.url = std::move(u);
+    if (outcome.skip)
+        outcome.skippedUrl = outcome.url;
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crawl/skip_reason.h"
 #include "model/records.h"
 #include "urls/wildcard_mask.h"
 
@@ -18,6 +19,10 @@ struct LinkOutcome {
     QString url;                      // the link as recorded
     QString anchor;                   // the anchor text, each CR LF made one space
     QString typeWord;                 // the internal or external word
+    // Why the URL will not be crawled, for every link that is not admitted; skippedUrl is the
+    // URL as resolved against its page (the recorded url where there is one).
+    std::optional<SkipReason> skip;
+    QString skippedUrl;
 };
 
 // ProcessLink with what it needs besides the link: the crawl's options (scope, ignore rules, link
@@ -36,9 +41,15 @@ class LinkProcessor
 
   private:
     bool isInternal(const QString &url) const;
+    // The reason an address outside the crawl is not crawled: another site, or another host of
+    // the start's domain under the Subdomain scope.
+    SkipReason outsideReason(const QString &url) const;
+    // Why a link that resolution dropped is not crawled.
+    SkipReason droppedReason(const QString &href, const QString &resolved) const;
 
     CrawlOptions m_options;
     UrlMaskList m_ignoreUrls;
+    QStringList m_maskLines;
     QString m_startDomain;
     QString m_startHost;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/not_crawled_row.h"
 #include "model/page_signals.h"
 #include "model/records.h"
 #include "model/result_texts.h"
@@ -68,6 +69,8 @@ struct ResultSnapshot {
     // copied for every export), and the redirect chains. Empty for a project without signals.
     std::shared_ptr<const PageSignalColumns> signalColumns;
     std::vector<RedirectChainRow> redirectChains;
+    // The URLs found and not crawled, with why (empty for a project without the table).
+    std::vector<NotCrawledRow> notCrawled;
     // "Exception raised with message: " + error text, one per failed query, in order.
     QStringList errors;
 

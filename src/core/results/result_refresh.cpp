@@ -2,6 +2,7 @@
 
 #include "audit/audit_rules.h"
 #include "audit/audit_store_source.h"
+#include "results/not_crawled.h"
 #include "results/result_queries.h"
 #include "results/signal_queries.h"
 #include "store/store_files.h"
@@ -55,6 +56,8 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     step(results, [&](QString *error) {
         return QueryRedirectChains(store, &results.redirectChains, error);
     });
+    step(results,
+         [&](QString *error) { return ReadNotCrawled(store, &results.notCrawled, error); });
 
     // The crawler may still append: both lists are copied once, under their locks.
     results.internalUrls = records.internalUrls.snapshot();

@@ -55,6 +55,13 @@ RobotsVerdict RobotsGate::verdict(const QString &url)
     return rules->allowsUrl(url) ? RobotsVerdict::Allowed : RobotsVerdict::Blocked;
 }
 
+QString RobotsGate::blockingRule(const QString &url)
+{
+    std::unique_lock lock(m_mutex);
+    const RobotsRules *rules = rulesFor(url, lock);
+    return rules ? rules->decide(RobotsPathOf(url)).rule : QString();
+}
+
 bool RobotsGate::mayFetch(const QString &url)
 {
     return m_mode != RobotsMode::Respect || verdict(url) != RobotsVerdict::Blocked;

@@ -30,6 +30,8 @@ class RobotsGate
 
     RobotsMode mode() const { return m_mode; }
     RobotsVerdict verdict(const QString &url);
+    // The rule that blocks a URL ("Disallow: /private/"), empty when none does.
+    QString blockingRule(const QString &url);
     // Whether the crawl fetches the URL: anything but a blocked URL under Respect.
     bool mayFetch(const QString &url);
     // The Crawl-delay of the URL's host in seconds, 0 under Report and Ignore.

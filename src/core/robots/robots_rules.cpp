@@ -229,13 +229,19 @@ RobotsRules RobotsRules::Parse(QByteArrayView text, const QStringList &productTo
 
 bool RobotsRules::allowed(QByteArrayView pathAndQuery) const
 {
+    return decide(pathAndQuery).allowed;
+}
+
+RobotsRules::Decision RobotsRules::decide(QByteArrayView pathAndQuery) const
+{
     const QByteArray path = NormaliseRobotsPath(pathAndQuery);
     if (path == "/robots.txt")
-        return true;
+        return {true, {}};
     if (m_disallowAll)
-        return false;
+        return {false, QStringLiteral("robots.txt could not be had: everything disallowed")};
     qsizetype bestLength = -1;
     bool bestAllows = true;
+    const Rule *best = nullptr;
     for (const Rule &rule : m_rules) {
         const qsizetype length = rule.pattern.size();
         if (length < bestLength || (length == bestLength && bestAllows))
@@ -243,9 +249,13 @@ bool RobotsRules::allowed(QByteArrayView pathAndQuery) const
         if (Matches(rule.pattern, path)) {
             bestAllows = length == bestLength ? (bestAllows || rule.allow) : rule.allow;
             bestLength = length;
+            if (!bestAllows)
+                best = &rule;
         }
     }
-    return bestAllows;
+    if (bestAllows || !best)
+        return {true, {}};
+    return {false, QStringLiteral("Disallow: ") + QString::fromLatin1(best->pattern)};
 }
 
 bool RobotsRules::allowsUrl(const QString &url) const

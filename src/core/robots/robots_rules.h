@@ -27,6 +27,12 @@ class RobotsRules
 
     // Whether the path (with its query, as requested) may be fetched. /robots.txt always may.
     bool allowed(QByteArrayView pathAndQuery) const;
+    // allowed(), with the rule that disallows ("Disallow: /private/") when it does not.
+    struct Decision {
+        bool allowed;
+        QString rule;
+    };
+    Decision decide(QByteArrayView pathAndQuery) const;
     // allowed() for a whole URL ("http://host/path?query#fragment").
     bool allowsUrl(const QString &url) const;
     // The Crawl-delay of the chosen groups in seconds (the largest), 0 when none.

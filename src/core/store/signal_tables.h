@@ -9,7 +9,7 @@ namespace pw
 class SqliteConnection;
 
 // The tables that hold what a crawl learns beyond PAGES, LINKS and TAGS: PAGE_SIGNALS (one row
-// per fetched PAGES row, keyed by its ID) and REDIRECT_CHAINS. They are created when missing,
+// per fetched PAGES row, keyed by its ID), REDIRECT_CHAINS and NOT_CRAWLED. They are created when missing,
 // so a project saved before them opens and shows its pages without them.
 const QStringList &SignalTableStatements();
 bool EnsureSignalTables(SqliteConnection &connection, QString *error);
@@ -24,6 +24,10 @@ inline const QString ReplacePageSignals = QStringLiteral(
     "ROBOTS_TXT,HREFLANG_COUNT,IMAGES_WITHOUT_ALT,IMAGES_WITHOUT_ALT_SRC,INLINKS,INDEXABILITY,"
     "INDEXABILITY_REASON) VALUES (?,NULLIF(?,''),NULLIF(?,''),NULLIF(?,''),NULLIF(?,''),?,?,?,?,"
     "?,?,?,?,?,?,NULLIF(?,''),?,?);");
+// URL, REASON, RULE, SOURCE, COUNT: a new row, or more links to a known one.
+inline const QString AddNotCrawled = QStringLiteral(
+    "INSERT INTO NOT_CRAWLED (URL,REASON,RULE,SOURCE,COUNT) VALUES (?,?,?,?,?) ON CONFLICT "
+    "(URL,REASON) DO UPDATE SET COUNT=COUNT+excluded.COUNT;");
 inline const QString InsertRedirectChain = QStringLiteral(
     "INSERT INTO REDIRECT_CHAINS (PAGE_ID,START_URL,HOPS,CHAIN,FINAL_URL,FINAL_STATUS,LOOP,"
     "TOO_LONG) VALUES (?,?,?,?,?,?,?,?);");

@@ -172,11 +172,13 @@ UrlMaskList::UrlMaskList(const QString &text)
 
 UrlMaskList::Result UrlMaskList::match(QStringView url) const
 {
+    int line = 0;
     for (const WildcardMask &mask : m_masks) {
+        ++line;
         if (mask.error())
             return {false, mask.error()};
         if (mask.matches(url))
-            return {true, std::nullopt};
+            return {true, std::nullopt, line};
     }
     return {};
 }

@@ -69,6 +69,7 @@ class UrlMaskList
     struct Result {
         bool matched = false;
         std::optional<InvalidMask> error;
+        int line = 0; // of the mask that matched, from 1
     };
     Result match(QStringView url) const;
 
