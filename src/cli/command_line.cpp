@@ -26,6 +26,7 @@ constexpr unsigned kCrawl = bit(Command::Crawl);
 constexpr unsigned kBoth = bit(Command::Crawl) | bit(Command::Open);
 constexpr unsigned kAnalyze = bit(Command::Analyze);
 constexpr unsigned kCompare = bit(Command::Compare);
+constexpr unsigned kWhy = bit(Command::Why);
 constexpr unsigned kAll = kBoth | kAnalyze;
 
 // Where an option's value goes.
@@ -137,7 +138,7 @@ const OptionSpec kOptions[] = {
      "(UTF-8 without byte-order mark, CR LF)."},
     {"--export-meta", "", "FILE", false, kAnalyze, Field::MetaFile,
      "write the META tag list to FILE the same way: attribute and value."},
-    {"--help", "-h", "", false, kAll | kCompare, Field::Help, "this text."},
+    {"--help", "-h", "", false, kAll | kCompare | kWhy, Field::Help, "this text."},
 };
 
 struct CommandSpec {
@@ -255,6 +256,20 @@ project could not be read or the file could not be written (said on stderr); 2 u
 
 Example:
   pagewarden-cli compare last-release.db today.db --csv changes.csv
+)"},
+    {Command::Why, "why", "PROJECT", "PROJECT.db URL", false, "say why a URL was not crawled",
+     "a saved project, opened only for reading, and the URL as the crawl found it\n"
+     "(resolved against its page).",
+     R"(Says why the crawl saved in PROJECT.db did not crawl URL: each reason with its exact rule
+(ignored extension, ignored URL mask line, another site or host, the URL limit, a scheme that is
+not crawled, robots.txt, a redirect out of the site), how many links led there and the page of
+the first; then every page that links there. A URL that was crawled shows its status.
+)",
+     R"(Exit status: 0 the project knows the URL; 1 it does not, or the project could not be read
+(said on stderr); 2 usage error.
+
+Example:
+  pagewarden-cli why site.db https://www.example.com/old-page.html
 )"},
 };
 
@@ -513,7 +528,8 @@ bool ParseCommandLine(Command command, const QStringList &words, CommandArgs *ar
         }
         // The operand: any word after "--", a lone "-", and every word without a leading "-".
         if (optionsEnded || !word.startsWith(QLatin1Char('-')) || word == QLatin1String("-")) {
-            if (haveOperand && spec.command == Command::Compare && !haveSecond) {
+            if (haveOperand && (spec.command == Command::Compare || spec.command == Command::Why) &&
+                !haveSecond) {
                 args->secondOperand = word;
                 haveSecond = !word.isEmpty();
                 continue;
@@ -560,6 +576,10 @@ bool ParseCommandLine(Command command, const QStringList &words, CommandArgs *ar
         *error = QStringLiteral("NEW is missing");
         return false;
     }
+    if (command == Command::Why && !haveSecond && !args->help) {
+        *error = QStringLiteral("URL is missing");
+        return false;
+    }
     const GateOptions &gate = args->outputs.gate;
     if (gate.format.has_value() != !gate.outputFile.isEmpty()) {
         *error = QStringLiteral("--format and --output go together");
@@ -595,8 +615,7 @@ QString ProgramUsage()
     QString usage;
     for (const CommandSpec &spec : kCommands)
         usage += usageOf(spec, usage.isEmpty() ? QStringLiteral("usage: ") : QString(7, u' '));
-    return usage + QStringLiteral("       pagewarden-cli why PROJECT.db URL\n"
-                                  "       pagewarden-cli --help | --version\n");
+    return usage + QStringLiteral("       pagewarden-cli --help | --version\n");
 }
 
 QString ProgramHelp()
@@ -606,7 +625,6 @@ QString ProgramHelp()
         help += QStringLiteral("  %1%2 (pagewarden-cli %3 --help)\n")
                     .arg(QString::fromLatin1(spec.name).leftJustified(9),
                          QLatin1String(spec.summary), QLatin1String(spec.name));
-    help += QStringLiteral("  why      say why a URL was not crawled (pagewarden-cli why --help)\n");
     return help +
            QStringLiteral(
                "\nExit status: 0 success; 1 an error (said on stderr); 2 usage error; 3 crawl: "

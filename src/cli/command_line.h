@@ -10,12 +10,12 @@
 namespace pw::cli
 {
 
-enum class Command { Crawl, Open, Analyze, Compare };
+enum class Command { Crawl, Open, Analyze, Compare, Why };
 
 // One command line as typed, for either command; what the command has no option for stays empty.
 struct CommandArgs {
     QString operand;       // START of crawl, PROJECT of open, URL of analyze, OLD of compare
-    QString secondOperand; // NEW of compare
+    QString secondOperand; // NEW of compare, URL of why
     QString settingsFile;  // empty: the settings folder's settings.ini
     std::vector<std::pair<QString, QString>> overrides; // --set KEY=VALUE, in order
     QString dbFile;                                     // empty: DatabaseLocation rules

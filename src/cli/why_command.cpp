@@ -1,6 +1,7 @@
 #include "why_command.h"
 
 #include "cli.h"
+#include "command_line.h"
 #include "results/not_crawled.h"
 #include "store/project_store.h"
 
@@ -9,43 +10,24 @@
 namespace pw::cli
 {
 
-namespace
-{
-
-const char *const kUsage = "usage: pagewarden-cli why PROJECT.db URL\n";
-
-const char *const kHelp =
-    R"(usage: pagewarden-cli why PROJECT.db URL
-
-Says why the crawl saved in PROJECT.db did not crawl URL: each reason with its exact rule
-(ignored extension, ignored URL mask line, another site or host, the URL limit, a scheme that is
-not crawled, robots.txt, a redirect out of the site), how many links led there and the page of
-the first, then every page that links there. A URL that was crawled shows its status.
-
-Exit status: 0 when the project knows the URL, 1 when it does not or cannot be read, 2 for a
-usage error.
-)";
-
-} // namespace
-
 int RunWhyCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    if (words.size() == 1 && (words.first() == QLatin1String("--help") ||
-                              words.first() == QLatin1String("-h"))) {
-        out << kHelp;
-        out.flush();
-        return ExitOk;
-    }
-    if (words.size() != 2 || words.first().startsWith(u'-') || words.last().startsWith(u'-')) {
-        err << "pagewarden-cli why: a project file and a URL are needed\n" << kUsage;
+    CommandArgs args;
+    QString error;
+    if (!ParseCommandLine(Command::Why, words, &args, &error)) {
+        err << "pagewarden-cli why: " << error << '\n' << CommandUsage(Command::Why);
         err.flush();
         return ExitUsage;
     }
-    const QString &projectFile = words.first();
-    const QString &url = words.last();
+    if (args.help) {
+        out << CommandHelp(Command::Why);
+        out.flush();
+        return ExitOk;
+    }
+    const QString &projectFile = args.operand;
+    const QString &url = args.secondOperand;
     QTemporaryDir work;
     ProjectStore store;
-    QString error;
     // The project is read from a copy, as every command reads one: the file is left as it is.
     if (!work.isValid() ||
         !store.loadProject(projectFile, work.filePath(QStringLiteral("why.db")), &error)) {
@@ -70,8 +52,7 @@ int RunWhyCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         out << "  crawled, status " << explanation.status << '\n';
     for (const NotCrawledRow &reason : explanation.reasons)
         out << "  not crawled: " << reason.reason << " (" << reason.rule << "), " << reason.count
-            << (reason.count == 1 ? " link" : " links") << ", first on " << reason.source
-            << '\n';
+            << (reason.count == 1 ? " link" : " links") << ", first on " << reason.source << '\n';
     if (explanation.reasons.empty() && !explanation.crawled)
         out << "  not crawled: no reason recorded (the project was saved before reasons were)\n";
     out << "linked from " << explanation.linkedFrom.size()

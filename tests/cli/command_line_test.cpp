@@ -173,6 +173,7 @@ TEST(CommandLine, ProgramUsageListsEveryCommandWrapped)
         "[--export-words FILE]\n"
         "         [--export-images FILE] [--export-meta FILE]\n"
         "       pagewarden-cli compare OLD.db NEW.db [--csv FILE]\n"
+        "       pagewarden-cli why PROJECT.db URL\n"
         "       pagewarden-cli --help | --version\n";
     const CliResult none = RunCli({});
     EXPECT_EQ(none.status, 2);
@@ -183,6 +184,7 @@ TEST(CommandLine, ProgramUsageListsEveryCommandWrapped)
     EXPECT_TRUE(help.out.contains("\n  open     ")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("\n  analyze  ")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("\n  compare  ")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("\n  why      ")) << help.out.toStdString();
 }
 
 TEST(CommandLine, HelpOfEachCommandDescribesItsOwnOptionsAndEveryKey)

@@ -14,10 +14,11 @@ TEST(WhyCommand, SaysWhyAUrlWasLeftOutAndWhoLinksThere)
     site.get("/", Respond(200, "<a href=\"/a\">a</a> <a href=\"http://other.invalid/x\">x</a>"));
     site.get("/a", Respond(200, "<a href=\"http://other.invalid/x\">x</a> "
                                 "<a href=\"/file.pdf\">pdf</a>"));
+    site.start();
     QTemporaryDir dir;
     const QString project = QDir(dir.path()).filePath("site.db");
-    const CliResult crawl = RunCli({"crawl", site.url("/"), "--db", project, "--quiet", "--set",
-                                    "IgnoreExtensions=pdf"});
+    const CliResult crawl = RunCli(
+        {"crawl", site.url("/"), "--db", project, "--quiet", "--set", "IgnoreExtensions=pdf"});
     ASSERT_EQ(crawl.status, 0) << crawl.err.toStdString();
 
     const CliResult external = RunCli({"why", project, "http://other.invalid/x"});

@@ -39,6 +39,7 @@ TEST(NotCrawled, EveryLinkLeftOutHasItsReasonAndRule)
 {
     LocalHttpServer site;
     ServeSite(site);
+    site.start();
     CrawlRun run;
     CrawlOptions options = run.options(site.url("/"));
     options.ignoreUrlMasks = QStringLiteral("*/never/*\r\n*/skip/*");
@@ -71,8 +72,8 @@ TEST(NotCrawled, EveryLinkLeftOutHasItsReasonAndRule)
     const Rows counts = QueryRows(
         run.store,
         "SELECT (SELECT COUNT(*) FROM LINKS WHERE LINK NOT IN (SELECT URL FROM PAGES)), "
-        "(SELECT SUM(COUNT) FROM NOT_CRAWLED WHERE REASON IN ('external','scheme-not-crawled',"
-        "'url-limit','redirect-outside-scope'));");
+        "(SELECT SUM(COUNT) FROM NOT_CRAWLED WHERE URL IN (SELECT LINK FROM LINKS) AND URL NOT "
+        "IN (SELECT URL FROM PAGES))");
     ASSERT_EQ(counts.size(), 1u);
     EXPECT_EQ(counts[0][0], counts[0][1]);
 }

@@ -159,7 +159,8 @@ TEST(ProjectFormatDocument, NamesEveryTableColumnAndIndex)
                    "SELECT name FROM sqlite_schema WHERE type = 'table' AND name "
                    "NOT LIKE 'sqlite%' ORDER BY name;",
                    "-", &error);
-    EXPECT_EQ(tables, (QStringList{"LINKS", "PAGES", "PAGE_SIGNALS", "REDIRECT_CHAINS", "TAGS"}));
+    EXPECT_EQ(tables, (QStringList{"LINKS", "NOT_CRAWLED", "PAGES", "PAGE_SIGNALS",
+                                   "REDIRECT_CHAINS", "TAGS"}));
     for (const QString &table : tables) {
         for (const QString &column :
              QueryTexts(store, "SELECT name FROM pragma_table_info('" + table + "');", "-", &error))

@@ -66,8 +66,8 @@ QString FirstFolder(const QString &url)
 TCollector::TCollector(const CrawlOptions &options, CrawlState &state, InternalUrlList &urls,
                        CategoryList &categories, ProjectStore &store, CrawlObserver &observer)
     : m_options(options), m_state(state), m_urls(urls), m_categories(categories),
-      m_observer(observer), m_fetcher(DefaultPageFetcher(options)),
-      m_store(store), m_writer(store,
+      m_observer(observer), m_fetcher(DefaultPageFetcher(options)), m_store(store),
+      m_writer(store,
                [this](const QString &error, bool boxed) { m_observer.StoreError(error, boxed); }),
       m_robots(std::make_unique<RobotsGate>(
           options.robotsTxt,
@@ -141,10 +141,11 @@ bool TCollector::Process(const QString &href, const QString &pageUrl, const QStr
         if (m_countingLinks && row >= 0)
             CountInlink(row);
         if (row < 0 && !outcome.url.isEmpty())
-            NoteSkipped(outcome.url,
-                        {SkipKind::UrlLimit,
-                         QStringLiteral("Internal URL limit %1 reached").arg(m_state.PageLimit.load())},
-                        pageUrl);
+            NoteSkipped(
+                outcome.url,
+                {SkipKind::UrlLimit,
+                 QStringLiteral("Internal URL limit %1 reached").arg(m_state.PageLimit.load())},
+                pageUrl);
         else if (m_robots->mode() == RobotsMode::Respect &&
                  m_robots->verdict(outcome.url) == RobotsVerdict::Blocked)
             NoteSkipped(outcome.url, {SkipKind::RobotsTxt, m_robots->blockingRule(outcome.url)},

@@ -314,8 +314,7 @@ SkipReason LinkProcessor::droppedReason(const QString &href, const QString &reso
 {
     if (StartsWithNoCase(resolved, QLatin1StringView("javascript:")))
         return {SkipKind::Scheme, QStringLiteral("javascript:")};
-    const QStringList words =
-        m_options.ignoreExtensions.split(u' ', Qt::SkipEmptyParts);
+    const QStringList words = m_options.ignoreExtensions.split(u' ', Qt::SkipEmptyParts);
     for (const QString &word : words)
         if (HasIgnoredExtension(resolved, word))
             return {SkipKind::IgnoredExtension, word};
@@ -341,10 +340,10 @@ LinkOutcome LinkProcessor::ProcessLink(const QString &href, const QString &pageU
         return outcome;
     }
     if (ignored.matched) {
-        outcome.skip = SkipReason{SkipKind::IgnoredUrlMask,
-                                  QStringLiteral("line %1: %2")
-                                      .arg(ignored.line)
-                                      .arg(m_maskLines.value(ignored.line - 1))};
+        outcome.skip =
+            SkipReason{SkipKind::IgnoredUrlMask, QStringLiteral("line %1: %2")
+                                                     .arg(ignored.line)
+                                                     .arg(m_maskLines.value(ignored.line - 1))};
         outcome.skippedUrl = link.url;
         return outcome;
     }

@@ -33,12 +33,13 @@ bool ReadNotCrawled(ProjectStore &store, std::vector<NotCrawledRow> *rows, QStri
         return false;
     if (!table)
         return true;
-    return store.forEachRow(kColumns + QStringLiteral(" ORDER BY REASON, COUNT DESC, URL;"), {},
-                            [rows](const StoreCursor &row) {
-                                rows->push_back(RowOf(row));
-                                return true;
-                            },
-                            error);
+    return store.forEachRow(
+        kColumns + QStringLiteral(" ORDER BY REASON, COUNT DESC, URL;"), {},
+        [rows](const StoreCursor &row) {
+            rows->push_back(RowOf(row));
+            return true;
+        },
+        error);
 }
 
 bool ExplainUrl(ProjectStore &store, const QString &url, UrlExplanation *explanation,
@@ -48,13 +49,13 @@ bool ExplainUrl(ProjectStore &store, const QString &url, UrlExplanation *explana
     bool table = false;
     if (!HasTable(store, &table, error))
         return false;
-    if (table && !store.forEachRow(kColumns + QStringLiteral(" WHERE URL=? ORDER BY REASON;"),
-                                   {url},
-                                   [explanation](const StoreCursor &row) {
-                                       explanation->reasons.push_back(RowOf(row));
-                                       return true;
-                                   },
-                                   error))
+    if (table && !store.forEachRow(
+                     kColumns + QStringLiteral(" WHERE URL=? ORDER BY REASON;"), {url},
+                     [explanation](const StoreCursor &row) {
+                         explanation->reasons.push_back(RowOf(row));
+                         return true;
+                     },
+                     error))
         return false;
     if (!store.forEachRow(
             QStringLiteral("SELECT URL FROM LINKS WHERE LINK=? GROUP BY URL ORDER BY MIN(ID);"),

@@ -11,7 +11,6 @@ namespace pw
 
 class ProjectStore;
 
-
 // Every row, by reason, then most links first. A project without the table has none.
 bool ReadNotCrawled(ProjectStore &store, std::vector<NotCrawledRow> *rows, QString *error);
 

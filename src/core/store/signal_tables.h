@@ -9,8 +9,8 @@ namespace pw
 class SqliteConnection;
 
 // The tables that hold what a crawl learns beyond PAGES, LINKS and TAGS: PAGE_SIGNALS (one row
-// per fetched PAGES row, keyed by its ID), REDIRECT_CHAINS and NOT_CRAWLED. They are created when missing,
-// so a project saved before them opens and shows its pages without them.
+// per fetched PAGES row, keyed by its ID), REDIRECT_CHAINS and NOT_CRAWLED. They are created when
+// missing, so a project saved before them opens and shows its pages without them.
 const QStringList &SignalTableStatements();
 bool EnsureSignalTables(SqliteConnection &connection, QString *error);
 
