@@ -47,6 +47,10 @@ int main(int argc, char **argv)
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         gaps.push_back(now - last);
+        // Where the long ones fall: PAGEWARDEN_PROBE_TRACE=1 prints each with the page count.
+        if (now - last > 50 && qEnvironmentVariableIsSet("PAGEWARDEN_PROBE_TRACE"))
+            std::printf("stall %lld ms at %.1f s, %lld pages\n", now - last, double(now) / 1000.0,
+                        qint64(window.records().internalUrls.size()));
         last = now;
     });
     probe.start();
