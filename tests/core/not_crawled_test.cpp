@@ -1,5 +1,6 @@
 // Why a found URL was not crawled: one site with a link of each kind that a crawl leaves out,
 // each with its reason and exact rule; every link found is admitted or has its reason.
+#include "crawl/process_link.h"
 #include "crawl_run.h"
 #include "local_http_server.h"
 
@@ -76,4 +77,41 @@ TEST(NotCrawled, EveryLinkLeftOutHasItsReasonAndRule)
         "IN (SELECT URL FROM PAGES))");
     ASSERT_EQ(counts.size(), 1u);
     EXPECT_EQ(counts[0][0], counts[0][1]);
+}
+
+TEST(NotCrawled, ReasonsOfTheUrlRulesWithoutACrawl)
+{
+    struct Case {
+        const char *href;
+        CrawlScope scope;
+        const char *kind; // empty: crawled
+        const char *rule;
+    };
+    const Case cases[] = {
+        {"/page", CrawlScope::Subdomain, "", ""},
+        {"http://blog.site.test/x", CrawlScope::Subdomain, "outside-scope",
+         "host blog.site.test is not www.site.test (Subdomain scope)"},
+        {"http://blog.site.test/x", CrawlScope::Domain, "", ""},
+        {"http://other.test/", CrawlScope::Domain, "external",
+         "host other.test is outside site.test"},
+        {"/a/file.PDF", CrawlScope::Domain, "ignored-extension", "pdf"},
+        {"/private/y", CrawlScope::Domain, "ignored-url-mask", "line 1: */private/*"},
+        {"tel:+100", CrawlScope::Domain, "scheme-not-crawled", "tel:"},
+        {"data:image/png;base64,AAAA", CrawlScope::Domain, "scheme-not-crawled", "data:"},
+    };
+    for (const Case &c : cases) {
+        CrawlOptions options;
+        options.startUrl = QStringLiteral("http://www.site.test/");
+        options.scope = c.scope;
+        options.ignoreExtensions = QStringLiteral("css pdf");
+        options.ignoreUrlMasks = QStringLiteral("*/private/*");
+        const LinkProcessor links(options);
+        const LinkOutcome outcome =
+            links.ProcessLink(QString::fromLatin1(c.href), options.startUrl, {}, {});
+        const QString kind = outcome.skip ? SkipKindName(outcome.skip->kind) : QString();
+        EXPECT_EQ(kind, QString::fromLatin1(c.kind)) << c.href;
+        EXPECT_EQ(outcome.skip ? outcome.skip->rule : QString(), QString::fromLatin1(c.rule))
+            << c.href;
+        EXPECT_EQ(outcome.admit, kind.isEmpty()) << c.href;
+    }
 }
