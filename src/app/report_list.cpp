@@ -68,10 +68,15 @@ void ReportList::sizeColumnsToContent()
         return;
     // Content wider than this is cut and shown whole in its tooltip.
     constexpr int kWidest = 320;
+    constexpr int kMeasuredRows = 40;
     QHeaderView *columns = horizontalHeader();
     for (int i = 0; i < m_designWidths.size(); ++i) {
         const int section = i + 1;
-        const int content = std::max(columns->sectionSizeHint(section), sizeHintForColumn(section));
+        // The first rows only: QTableView::sizeHintForColumn measures every row of a list
+        // that is not on screen, and most lists fill while another tab is shown.
+        int content = columns->sectionSizeHint(section);
+        for (int row = 0; row < std::min(m_order->rowCount(), kMeasuredRows); ++row)
+            content = std::max(content, sizeHintForIndex(m_order->index(row, section)).width());
         m_designWidths[i] = std::max(m_designWidths[i], std::min(content, kWidest));
     }
     fitColumns();
