@@ -3,6 +3,7 @@
 #include "flag_images.h"
 #include "language_window.h"
 #include "main_menu.h"
+#include "test_files.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -22,13 +23,6 @@ using namespace pw::test;
 
 namespace
 {
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A language folder of four files, German loaded.
 struct LanguageFixture {

@@ -3,6 +3,7 @@
 #include "report_list.h"
 #include "result_tabs.h"
 #include "run_control.h"
+#include "test_files.h"
 #include "url_row.h"
 #include "window_fixture.h"
 
@@ -14,18 +15,6 @@
 
 using namespace pw;
 using namespace pw::test;
-
-namespace
-{
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
 
 TEST(TranslationWindow, CaptionsAndMessagesComeFromTheChosenLanguageFile)
 {

@@ -12,5 +12,7 @@ namespace pw::test
 QByteArray FixtureBytes(const char *name);
 // The bytes of a file, or "<missing>" when it cannot be read.
 QByteArray FileBytes(const QString &path);
+// Writes a file whole; a file that cannot be written fails the test.
+void WriteFile(const QString &path, const QByteArray &bytes);
 
 } // namespace pw::test

@@ -310,7 +310,7 @@ SkipReason LinkProcessor::outsideReason(const QString &url) const
     return {SkipKind::External, QStringLiteral("host %1 is outside %2").arg(host, m_startDomain)};
 }
 
-SkipReason LinkProcessor::droppedReason(const QString &href, const QString &resolved) const
+SkipReason LinkProcessor::droppedReason(const QString &resolved) const
 {
     if (StartsWithNoCase(resolved, QLatin1StringView("javascript:")))
         return {SkipKind::Scheme, QStringLiteral("javascript:")};
@@ -318,7 +318,6 @@ SkipReason LinkProcessor::droppedReason(const QString &href, const QString &reso
     for (const QString &word : words)
         if (HasIgnoredExtension(resolved, word))
             return {SkipKind::IgnoredExtension, word};
-    Q_UNUSED(href);
     return {SkipKind::IgnoredExtension, m_options.ignoreExtensions};
 }
 
@@ -328,7 +327,7 @@ LinkOutcome LinkProcessor::ProcessLink(const QString &href, const QString &pageU
     LinkOutcome outcome;
     ResolvedLink link = ResolveLink(href, pageUrl, baseHref, m_options);
     if (!link.keep) {
-        outcome.skip = droppedReason(href, link.url);
+        outcome.skip = droppedReason(link.url);
         outcome.skippedUrl = outcome.skip->kind == SkipKind::Scheme
                                  ? link.url
                                  : ResolveAgainstPage(link.url, pageUrl);

@@ -45,7 +45,7 @@ class LinkProcessor
     // the start's domain under the Subdomain scope.
     SkipReason outsideReason(const QString &url) const;
     // Why a link that resolution dropped is not crawled.
-    SkipReason droppedReason(const QString &href, const QString &resolved) const;
+    SkipReason droppedReason(const QString &resolved) const;
 
     CrawlOptions m_options;
     UrlMaskList m_ignoreUrls;
