@@ -45,6 +45,11 @@ class TCollector
     void setFetcher(PageFetcher fetcher);
     // Replaces how robots.txt is fetched (by default FetchRobotsTxt with the crawl's options).
     void setRobotsFetcher(RobotsGate::Fetcher fetcher);
+    // Where the grouped columns of the rows written go, for the refresh (before start()).
+    void setWrittenRows(std::shared_ptr<WrittenRows> rows)
+    {
+        m_writer.setWrittenRows(std::move(rows));
+    }
 
     // The thread body: run clock, crawl loop, completion (or the failure that ended the crawl).
     void Execute();

@@ -29,7 +29,7 @@ struct GroupedEntry {
     QString occurrence;
 };
 
-// Rows in display order: highest occurrence first, ties in the order the store returned them.
+// Rows in display order: highest occurrence first, ties by text as the grouped queries order them.
 using GroupedList = std::vector<GroupedEntry>;
 
 // The eight values of the summary list on the audit tab, in display order.

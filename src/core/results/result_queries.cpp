@@ -6,6 +6,11 @@
 namespace pw
 {
 
+// Equal counts come in the order the grouping leaves them when nothing else is asked: by text
+// descending where the table has no index on the column, ascending where it has one. The queries
+// ask for that order, so that it holds however large the table grows and a count kept row by
+// row can give the same list.
+
 namespace
 {
 
@@ -33,7 +38,7 @@ bool QueryFoundLinks(ProjectStore &store, std::vector<TFoundlinks> *links, QStri
     links->clear();
     const bool ok = store.forEachRow(
         QStringLiteral("SELECT LINK, TYPE, COUNT(*) AS HOWMANY FROM LINKS group by LINK order "
-                       "by HOWMANY DESC;"),
+                       "by HOWMANY DESC, LINK DESC;"),
         {},
         [&](const StoreCursor &row) {
             links->push_back({row.text(0), row.text(1), row.text(2), QString()});
@@ -49,7 +54,7 @@ bool QueryHeadings(ProjectStore &store, const QString &tag, GroupedList *list, Q
 {
     return queryGrouped(store,
                         QStringLiteral("SELECT VALUE, COUNT(*) AS HOWMANY FROM TAGS WHERE TAG=? "
-                                       "group by VALUE order by HOWMANY DESC;"),
+                                       "group by VALUE order by HOWMANY DESC, VALUE DESC;"),
                         {tag}, QString(), list, error);
 }
 
@@ -57,7 +62,7 @@ bool QueryTitles(ProjectStore &store, GroupedList *list, QString *error)
 {
     return queryGrouped(store,
                         QStringLiteral("SELECT TITLE, COUNT(*) AS HOWMANY FROM PAGES group by "
-                                       "TITLE order by HOWMANY DESC;"),
+                                       "TITLE order by HOWMANY DESC, TITLE;"),
                         {}, NotCheckedYetText(), list, error);
 }
 
@@ -65,7 +70,7 @@ bool QueryDescriptions(ProjectStore &store, GroupedList *list, QString *error)
 {
     return queryGrouped(store,
                         QStringLiteral("SELECT DESCRIPTION, COUNT(*) AS HOWMANY FROM PAGES group "
-                                       "by DESCRIPTION order by HOWMANY DESC;"),
+                                       "by DESCRIPTION order by HOWMANY DESC, DESCRIPTION;"),
                         {}, NotCheckedYetText(), list, error);
 }
 
@@ -73,7 +78,7 @@ bool QueryAnchors(ProjectStore &store, GroupedList *list, QString *error)
 {
     return queryGrouped(store,
                         QStringLiteral("SELECT ANCHOR, COUNT(*) AS HOWMANY FROM LINKS group by "
-                                       "ANCHOR order by HOWMANY DESC;"),
+                                       "ANCHOR order by HOWMANY DESC, ANCHOR DESC;"),
                         {}, QString(), list, error);
 }
 

@@ -14,8 +14,8 @@ class ProjectStore;
 // The grouped queries of one refresh. Each reads its whole result or fails with the store's
 // error text; on failure the list is left empty.
 
-// "SELECT LINK, TYPE, COUNT(*) AS HOWMANY FROM LINKS group by LINK order by HOWMANY DESC;":
-// one record per distinct link, statuses empty.
+// "SELECT LINK, TYPE, COUNT(*) AS HOWMANY FROM LINKS group by LINK order by HOWMANY DESC, LINK
+// DESC;": one record per distinct link, statuses empty.
 bool QueryFoundLinks(ProjectStore &store, std::vector<TFoundlinks> *links, QString *error);
 
 // The headings of one level ("H1" to "H4") with their counts.

@@ -21,18 +21,11 @@ template <typename Query> void step(ResultSnapshot &results, Query query)
         results.errors << StatementErrorMessage(error);
 }
 
-} // namespace
-
-RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records, int slowResponseMs)
+// The grouped queries of a whole project: Links, H1 to H4, Titles, Descriptions, Anchors.
+void QueryGroupedLists(ProjectStore &store, ResultSnapshot &results)
 {
-    RefreshOutcome outcome;
-    ResultSnapshot &results = outcome.results;
-
     step(results,
          [&](QString *error) { return QueryFoundLinks(store, &results.foundLinks, error); });
-    // The shared list is replaced whole, so statuses of an earlier check are gone.
-    records.foundLinks.assign(results.foundLinks);
-
     const QString tags[] = {QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3"),
                             QStringLiteral("H4")};
     for (int level = 1; level <= 4; ++level) {
@@ -47,6 +40,32 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     step(results,
          [&](QString *error) { return QueryDescriptions(store, &results.descriptions, error); });
     step(results, [&](QString *error) { return QueryAnchors(store, &results.anchors, error); });
+}
+
+// Whether the live tally stands for every row written; it cannot recover a failed write.
+bool TallyComplete(LiveTally *live)
+{
+    return live && !live->written->incomplete();
+}
+
+} // namespace
+
+RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records, int slowResponseMs,
+                              LiveTally *live)
+{
+    RefreshOutcome outcome;
+    ResultSnapshot &results = outcome.results;
+
+    if (TallyComplete(live)) {
+        std::lock_guard lock(live->mutex);
+        live->tally.apply(live->written->take());
+        live->tally.fill(&results.foundLinks, &results);
+    } else {
+        QueryGroupedLists(store, results);
+    }
+    // The shared list is replaced whole, so statuses of an earlier check are gone.
+    records.foundLinks.assign(results.foundLinks);
+
     step(results, [&](QString *error) {
         auto columns = std::make_shared<QHash<QString, QStringList>>();
         const bool ok = QuerySignalColumns(store, columns.get(), error);

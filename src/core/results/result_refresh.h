@@ -4,6 +4,11 @@
 #include "audit/issue_overview.h"
 #include "model/records.h"
 #include "model/result_snapshot.h"
+#include "results/result_tally.h"
+#include "store/written_rows.h"
+
+#include <memory>
+#include <mutex>
 
 namespace pw
 {
@@ -15,6 +20,15 @@ struct ResultRecords {
     const InternalUrlList &internalUrls;
     FoundLinkList &foundLinks;
     const CategoryList &categories;
+};
+
+// The grouped lists of a crawl under way, counted from the rows it writes. While every write
+// is known (written is complete), a refresh adds the rows written since the one before instead
+// of grouping the tables again; the outcome is the same.
+struct LiveTally {
+    std::shared_ptr<WrittenRows> written = std::make_shared<WrittenRows>();
+    std::mutex mutex; // one refresh at a time brings the tally up to date
+    ResultTally tally;
 };
 
 // What one refresh produces: the lists and summary values, the audit's message lines and their
@@ -33,8 +47,9 @@ struct RefreshOutcome {
 //
 // Safe to run on any thread: it touches no widget, reads the page and category lists through
 // their locks and the store under its lock.
-// slowResponseMs: a page that answers slower gets a message (SlowResponseMs).
+// slowResponseMs: a page that answers slower gets a message (SlowResponseMs). live: the crawl's
+// tally, when it has one; the grouped lists then come from it.
 RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
-                              int slowResponseMs = 1000);
+                              int slowResponseMs = 1000, LiveTally *live = nullptr);
 
 } // namespace pw

@@ -48,6 +48,26 @@ class CrawlSession::CompletionTracker : public CrawlObserver
     std::atomic<bool> &m_completed;
 };
 
+namespace
+{
+
+// Whether the project has no page, link or heading rows yet, so that counting the rows a crawl
+// writes gives its grouped lists whole.
+bool StartsEmpty(ProjectStore &store)
+{
+    for (const char *table : {"PAGES", "LINKS", "TAGS"}) {
+        bool found = true;
+        QString error;
+        if (!store.hasRow(QStringLiteral("SELECT 1 FROM %1 LIMIT 1;").arg(QLatin1String(table)), {},
+                          &found, &error) ||
+            found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 CrawlSession::CrawlSession() = default;
 
 CrawlSession::~CrawlSession()
@@ -75,7 +95,20 @@ bool CrawlSession::openForCrawl(DatabaseLocation location, const QString &templa
     m_records.state.AdmittedCount = 0;
     m_lastRefresh = RefreshOutcome();
     m_completed = false;
+    setLiveTally(StartsEmpty(m_store) ? std::make_shared<LiveTally>() : nullptr);
     return true;
+}
+
+void CrawlSession::setLiveTally(std::shared_ptr<LiveTally> live)
+{
+    std::lock_guard lock(m_liveMutex);
+    m_live = std::move(live);
+}
+
+std::shared_ptr<LiveTally> CrawlSession::liveTally() const
+{
+    std::lock_guard lock(m_liveMutex);
+    return m_live;
 }
 
 QString CrawlSession::CleanStartUrl(const QString &typed)
@@ -104,6 +137,8 @@ void CrawlSession::startCrawl(CrawlOptions options, CrawlObserver &observer, Pag
                                                m_records.categories, m_store, *m_tracker);
     if (fetcher)
         m_collector->setFetcher(std::move(fetcher));
+    if (const std::shared_ptr<LiveTally> live = liveTally())
+        m_collector->setWrittenRows(live->written);
     m_collector->start();
 }
 
@@ -158,6 +193,7 @@ bool CrawlSession::loadProject(const QString &projectFile, const QString &workin
     m_lastRefresh = RefreshOutcome();
     m_completed = false;
     m_records.foundLinks.clear();
+    setLiveTally(nullptr);
     if (!m_store.loadProject(projectFile, workingFile, openError))
         return false;
     readError->clear();
@@ -193,9 +229,10 @@ const RefreshOutcome &CrawlSession::refresh()
 
 RefreshOutcome CrawlSession::computeRefresh()
 {
+    const std::shared_ptr<LiveTally> live = liveTally();
     return RefreshResults(m_store,
                           {m_records.internalUrls, m_records.foundLinks, m_records.categories},
-                          m_options.slowResponseMs);
+                          m_options.slowResponseMs, live.get());
 }
 
 void CrawlSession::adoptRefresh(const RefreshOutcome &outcome)

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class QThread;
 
@@ -138,6 +139,9 @@ class CrawlSession
   private:
     class CompletionTracker;
 
+    void setLiveTally(std::shared_ptr<LiveTally> live);
+    std::shared_ptr<LiveTally> liveTally() const;
+
     ProjectStore m_store;
     CrawlRecords m_records;
     CrawlOptions m_options;
@@ -147,6 +151,10 @@ class CrawlSession
     std::unique_ptr<TCollector> m_collector;
     std::unique_ptr<TResponseCodeChecker> m_checker;
     RefreshOutcome m_lastRefresh;
+    // The grouped lists of the crawl counted as it writes, from an empty project on; none after a
+    // load. Refreshes run on other threads, so the pointer is taken under its own lock.
+    std::shared_ptr<LiveTally> m_live;
+    mutable std::mutex m_liveMutex;
     std::atomic<bool> m_completed{false};
     std::unique_ptr<CompletionTracker> m_tracker;
 };

@@ -13,6 +13,16 @@ namespace
 constexpr int kPagesPerCommit = 64;
 constexpr qint64 kCommitIntervalMs = 500;
 
+// The heading rows of a page by level, as TAGS.TAG names them ("H1" to "H4").
+std::vector<WrittenRowBatch::Heading> WrittenHeadings(const PageFields &fields)
+{
+    std::vector<WrittenRowBatch::Heading> out;
+    out.reserve(fields.headingRows.size());
+    for (const HeadingRow &row : fields.headingRows)
+        out.push_back({row.tag.size() == 2 ? row.tag.at(1).digitValue() : 0, row.value});
+    return out;
+}
+
 } // namespace
 
 CrawlWriter::CrawlWriter(ProjectStore &store, ErrorHandler onError)
@@ -24,6 +34,19 @@ CrawlWriter::CrawlWriter(ProjectStore &store, ErrorHandler onError)
 CrawlWriter::~CrawlWriter()
 {
     commit();
+}
+
+void CrawlWriter::setWrittenRows(std::shared_ptr<WrittenRows> rows)
+{
+    m_written = std::move(rows);
+}
+
+// Every failure is reported; the grouped columns of a failed write are no longer known.
+void CrawlWriter::failed(const QString &error, bool boxed)
+{
+    if (m_written)
+        m_written->markIncomplete();
+    m_onError(error, boxed);
 }
 
 void CrawlWriter::beginPage()
@@ -47,7 +70,7 @@ void CrawlWriter::commit()
     m_uncommittedPages = 0;
     QString error;
     if (!m_store.commitBatch(&error))
-        m_onError(error, false);
+        failed(error, false);
 }
 
 void CrawlWriter::queuePage(const QString &url, qint32 depth)
@@ -55,19 +78,30 @@ void CrawlWriter::queuePage(const QString &url, qint32 depth)
     QString error;
     if (!m_store.executeInTransaction(statements::InsertQueuedPage, {url, QString::number(depth)},
                                       &error))
-        m_onError(error, false); // the entry stays and is still fetched
+        failed(error, false); // the entry stays and is still fetched
+    else if (m_written)
+        m_written->addQueuedPage();
 }
 
 void CrawlWriter::addLink(const LinkRecord &row)
 {
     m_links.add({row.pageUrl, row.link, row.followType, row.typeWord, row.anchor});
+    if (m_written)
+        m_writtenLinks.push_back({row.link, row.typeWord, row.anchor});
 }
 
 void CrawlWriter::flushLinks()
 {
     if (m_links.isEmpty())
         return;
-    m_linkRows += m_links.flush(m_store, [this](const QString &error) { m_onError(error, true); });
+    const qint64 written =
+        m_links.flush(m_store, [this](const QString &error) { failed(error, true); });
+    m_linkRows += written;
+    if (m_written) {
+        if (written == qint64(m_writtenLinks.size()))
+            m_written->addLinks(std::move(m_writtenLinks));
+        m_writtenLinks.clear();
+    }
 }
 
 qint64 CrawlWriter::pageId(const QString &url)
@@ -81,7 +115,7 @@ qint64 CrawlWriter::pageId(const QString &url)
                 return false;
             },
             &error))
-        m_onError(error, false);
+        failed(error, false);
     return id;
 }
 
@@ -100,7 +134,7 @@ qint64 CrawlWriter::storePage(const QString &url, const PageFields &fields,
         },
         &error);
     if (!looked)
-        m_onError(error, false);
+        failed(error, false);
     // Admission queued the row before the page was fetched, so an update is the likely write
     // when the look-up failed; it touches nothing if the row is missing after all.
     const bool exists = id >= 0 || !looked;
@@ -114,10 +148,12 @@ qint64 CrawlWriter::storePage(const QString &url, const PageFields &fields,
                                                 wordCountText, contentHash, status, loadTime},
                                                &error);
     if (!written)
-        m_onError(error, false);
+        failed(error, false);
     for (const HeadingRow &row : fields.headingRows)
         m_tags.add({url, row.tag, row.value});
-    m_tags.flush(m_store, [this](const QString &e) { m_onError(e, false); });
+    const qint64 headings = m_tags.flush(m_store, [this](const QString &e) { failed(e, false); });
+    if (m_written && written && headings == qint64(fields.headingRows.size()))
+        m_written->addPage({fields.title, fields.description, id >= 0}, WrittenHeadings(fields));
     if (id < 0 && written)
         id = pageId(url);
     return id;
@@ -147,7 +183,7 @@ void CrawlWriter::storeSignals(const PageSignalsRow &row)
                           QString::number(row.imagesWithoutAlt), row.imagesWithoutAltSrc,
                           NumberOrEmpty(row.inlinks), row.indexability, row.indexabilityReason},
                          &error))
-        m_onError(error, false);
+        failed(error, false);
 }
 
 void CrawlWriter::storeRedirectChain(const RedirectChainRow &row)
@@ -158,21 +194,21 @@ void CrawlWriter::storeRedirectChain(const RedirectChainRow &row)
                           row.chain, row.finalUrl, QString::number(row.finalStatus),
                           QString::number(row.loop ? 1 : 0), QString::number(row.tooLong ? 1 : 0)},
                          &error))
-        m_onError(error, false);
+        failed(error, false);
 }
 
 void CrawlWriter::storeZeroInlinks()
 {
     QString error;
     if (!m_store.execute(statements::ZeroInlinks, {}, &error))
-        m_onError(error, false);
+        failed(error, false);
 }
 
 void CrawlWriter::storeInlinks(const QString &url, qint32 inlinks)
 {
     QString error;
     if (!m_store.execute(statements::UpdateInlinks, {QString::number(inlinks), url}, &error))
-        m_onError(error, false);
+        failed(error, false);
 }
 
 void CrawlWriter::storeRedirectEnd(qint64 pageId, const QString &finalUrl, qint32 hops)
@@ -180,7 +216,7 @@ void CrawlWriter::storeRedirectEnd(qint64 pageId, const QString &finalUrl, qint3
     QString error;
     if (!m_store.execute(statements::UpdateRedirectEnd,
                          {finalUrl, QString::number(hops), QString::number(pageId)}, &error))
-        m_onError(error, false);
+        failed(error, false);
 }
 
 } // namespace pw

@@ -3,11 +3,14 @@
 #include "model/page_record.h"
 #include "model/page_signals.h"
 #include "store/multi_row_insert.h"
+#include "store/written_rows.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace pw
 {
@@ -65,11 +68,15 @@ class CrawlWriter
     void storeInlinks(const QString &url, qint32 inlinks);
     void storeRedirectEnd(qint64 pageId, const QString &finalUrl, qint32 hops);
 
+    // Tells rows what each later write puts in the grouped columns (null: nobody asks).
+    void setWrittenRows(std::shared_ptr<WrittenRows> rows);
+
     // LINKS rows written so far.
     qint64 linkRows() const { return m_linkRows.load(); }
 
   private:
     void flushLinks();
+    void failed(const QString &error, bool boxed);
 
     ProjectStore &m_store;
     ErrorHandler m_onError;
@@ -78,6 +85,8 @@ class CrawlWriter
     int m_uncommittedPages = 0;
     QElapsedTimer m_sinceCommit;
     std::atomic<qint64> m_linkRows{0};
+    std::shared_ptr<WrittenRows> m_written;
+    std::vector<WrittenRowBatch::Link> m_writtenLinks; // the queued link rows, when told
 };
 
 } // namespace pw

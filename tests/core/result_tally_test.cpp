@@ -1,0 +1,223 @@
+#include "crawl_run.h"
+#include "local_http_server.h"
+#include "results/result_queries.h"
+#include "results/result_tally.h"
+
+#include <QRegularExpression>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace
+{
+
+QStringList Lines(const GroupedList &list)
+{
+    QStringList out;
+    for (const GroupedEntry &row : list)
+        out << row.caption + u'=' + row.occurrence;
+    return out;
+}
+
+QStringList Lines(const std::vector<TFoundlinks> &links)
+{
+    QStringList out;
+    for (const TFoundlinks &row : links)
+        out << row.FPage + u' ' + row.FType + u'=' + row.FCount + u'|' + row.FResponse;
+    return out;
+}
+
+QStringList Grouped(const GroupedCounter &counter)
+{
+    QStringList out;
+    counter.forEach([&](const QString &text, bool null, const QString &count, const QString &) {
+        out << (null ? QStringLiteral("<NULL>") : text) + u'=' + count;
+    });
+    return out;
+}
+
+// Texts whose order differs between UTF-16 units and the store's UTF-8 bytes (a character above
+// U+FFFF against one in U+E000..U+FFFF), case, prefixes, the empty text, and a lone surrogate,
+// which the store keeps as a replacement character.
+const QStringList kTexts = {
+    QStringLiteral("b"),           QStringLiteral("B"),
+    QStringLiteral("ba"),          QStringLiteral(""),
+    QString::fromUtf8("\xc3\xa9"), QString::fromUtf8("\xef\xbf\xbd"),
+    QString(QChar(0xE000)),        QString::fromUtf8("\xf0\x9f\x98\x80"),
+    QString(QChar(0xD800)) + u'x', QString::fromUtf8("\xef\xbf\xbdx"),
+    QStringLiteral("a b"),         QStringLiteral("ab"),
+};
+
+class GroupedCounterTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(m_store.openForCrawl(DatabaseLocation::Memory, QString(),
+                                         m_dir.filePath(QStringLiteral("work.db")), &error))
+            << error.toStdString();
+    }
+    void sql(const QString &statement, const QStringList &values)
+    {
+        QString error;
+        ASSERT_TRUE(m_store.execute(statement, values, &error)) << error.toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    ProjectStore m_store;
+};
+
+// The counts kept row by row come out in the order of the store's own grouping, for the
+// unindexed (TAGS) and the indexed (PAGES.TITLE) tie orders, NULL included, including after
+// groups lose rows and one empties.
+TEST_F(GroupedCounterTest, OrdersAsTheStoreGroups)
+{
+    GroupedCounter headings(TieOrder::Descending);
+    GroupedCounter titles(TieOrder::Ascending);
+    // Counts 1 to 3 over the texts, so that most counts tie.
+    for (int i = 0; i < kTexts.size(); ++i) {
+        for (int n = 0; n <= i % 3; ++n) {
+            sql(QStringLiteral("insert into TAGS (URL,TAG,VALUE) values ('u','H2',?);"),
+                {kTexts[i]});
+            headings.add(kTexts[i]);
+            sql(QStringLiteral("insert into PAGES (URL,TITLE) values ('u',?);"), {kTexts[i]});
+            titles.add(kTexts[i]);
+        }
+        if (i % 4 == 0) {
+            sql(QStringLiteral("insert into PAGES (URL) values (?);"), {kTexts[i]});
+            titles.addNull(1);
+        }
+        if (i == 5) // settled midway, as a refresh during a crawl does
+            titles.settle();
+    }
+    // A queued page fetched: NULL loses a row, its title gains one.
+    sql(QStringLiteral("update PAGES set TITLE='ab' where ID=(select min(ID) from PAGES where "
+                       "TITLE is NULL);"),
+        {});
+    titles.addNull(-1);
+    titles.add(QStringLiteral("ab"));
+    headings.settle();
+    titles.settle();
+
+    GroupedList stored;
+    QString error;
+    ASSERT_TRUE(QueryHeadings(m_store, QStringLiteral("H2"), &stored, &error));
+    EXPECT_EQ(Grouped(headings), Lines(stored));
+    ASSERT_TRUE(QueryTitles(m_store, &stored, &error));
+    QStringList expected = Lines(stored);
+    expected.replaceInStrings(NotCheckedYetText() + u'=', QStringLiteral("<NULL>="));
+    EXPECT_EQ(Grouped(titles), expected);
+
+    // Every NULL row fetched: the NULL group leaves the list.
+    sql(QStringLiteral("update PAGES set TITLE='b' where TITLE is NULL;"), {});
+    titles.addNull(-2);
+    titles.add(QStringLiteral("b"), 2);
+    titles.settle();
+    ASSERT_TRUE(QueryTitles(m_store, &stored, &error));
+    EXPECT_EQ(Grouped(titles), Lines(stored));
+    EXPECT_FALSE(Grouped(titles).join(u'\n').contains(QStringLiteral("<NULL>")));
+}
+
+// A site of 160 pages whose titles, descriptions, headings and anchors repeat, with empty and
+// non-ASCII texts, external links, a missing page and a redirect.
+std::string SitePage(int page)
+{
+    static const char *const words[] = {
+        "alpha", "beta", "", "gamma", "d\xc3\xa9j\xc3\xa0", "\xf0\x9f\x98\x80 smile"};
+    const auto word = [](int i) { return std::string(words[i % 6]); };
+    std::string html =
+        "<html><head><title>" + word(page % 5) + " " + std::to_string(page % 7) + "</title>";
+    if (page % 3 != 0)
+        html += "<meta name=\"description\" content=\"" + word(page / 4) + "\">";
+    html += "</head><body><h1>" + word(page % 4) + "</h1>";
+    if (page % 2 == 0)
+        html += "<h2>" + word(page) + "</h2><h3>" + word(page / 3) + "</h3>";
+    if (page % 5 == 0)
+        html += "<h4>" + word(page + 1) + "</h4>";
+    for (int k = 1; k <= 6; ++k) {
+        const int target = (page * 7 + k * 13) % 160;
+        html += "<a href=\"/p/" + std::to_string(target) + "\">" + word(target + k) + "</a>";
+    }
+    html += "<a href=\"http://elsewhere.invalid/" + std::to_string(page % 9) + "\">out</a>";
+    if (page % 11 == 0)
+        html += "<a href=\"/gone\">gone</a><a href=\"/moved\">moved</a>";
+    return html + "</body></html>";
+}
+
+// A crawl whose lists are counted from its written rows, taken and counted several times while
+// it runs, ends with the lists that the grouped queries give for the same store: every list,
+// with counts, ties, NULL titles of pages left queued by a stop, and the links' types.
+TEST(ResultTallyCrawl, EqualsTheGroupedQueries)
+{
+    LocalHttpServer site;
+    site.get("/p/([0-9]+)", [](const httplib::Request &request, httplib::Response &response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        response.set_content(SitePage(std::stoi(request.matches[1].str())), "text/html");
+    });
+    site.get("/", Respond(200, "<a href=\"/p/1\">one</a><a href=\"/p/2\">two</a>"));
+    site.get("/gone", Respond(404, "gone"));
+    site.get("/moved", Redirect(301, "/p/3"));
+    site.start();
+
+    CrawlRun run;
+    CrawlOptions options = run.options(site.url());
+    options.pageLimit = 150;
+    options.threads = 4;
+    QString error;
+    ASSERT_TRUE(run.store.openForCrawl(DatabaseLocation::Memory, QString(),
+                                       run.dir.filePath(QStringLiteral("work.db")), &error));
+    run.state.PageLimit.store(options.pageLimit);
+    auto written = std::make_shared<WrittenRows>();
+    ResultTally tally;
+    int takenWithRows = 0;
+    {
+        TCollector collector(options, run.state, run.urls, run.categories, run.store, run.observer);
+        collector.setWrittenRows(written);
+        collector.start();
+        while (!collector.wait(40)) {
+            const WrittenRowBatch batch = written->take();
+            takenWithRows += batch.links.empty() ? 0 : 1;
+            // Stopped midway, so that pages stay queued with NULL titles.
+            if (takenWithRows == 4)
+                collector.requestStop();
+            tally.apply(batch);
+            std::vector<TFoundlinks> links;
+            ResultSnapshot lists;
+            tally.fill(&links, &lists);
+        }
+    }
+    tally.apply(written->take());
+    ASSERT_FALSE(written->incomplete());
+    EXPECT_GE(takenWithRows, 2) << "the crawl ended before the rows were counted twice";
+
+    std::vector<TFoundlinks> links;
+    ResultSnapshot counted;
+    tally.fill(&links, &counted);
+
+    std::vector<TFoundlinks> storedLinks;
+    ResultSnapshot stored;
+    ASSERT_TRUE(QueryFoundLinks(run.store, &storedLinks, &error)) << error.toStdString();
+    EXPECT_EQ(Lines(links), Lines(storedLinks));
+    const QStringList tags = {"H1", "H2", "H3", "H4"};
+    for (int level = 1; level <= 4; ++level) {
+        GroupedList list;
+        ASSERT_TRUE(QueryHeadings(run.store, tags[level - 1], &list, &error));
+        EXPECT_EQ(Lines(counted.headings(level)), Lines(list)) << "H" << level;
+    }
+    ASSERT_TRUE(QueryTitles(run.store, &stored.titles, &error));
+    ASSERT_TRUE(QueryDescriptions(run.store, &stored.descriptions, &error));
+    ASSERT_TRUE(QueryAnchors(run.store, &stored.anchors, &error));
+    EXPECT_EQ(Lines(counted.titles), Lines(stored.titles));
+    EXPECT_EQ(Lines(counted.descriptions), Lines(stored.descriptions));
+    EXPECT_EQ(Lines(counted.anchors), Lines(stored.anchors));
+
+    // The crawl stopped with pages still queued.
+    EXPECT_TRUE(Lines(stored.titles).join(u'\n').contains(NotCheckedYetText()));
+    EXPECT_GT(storedLinks.size(), 100u);
+}
+
+} // namespace
