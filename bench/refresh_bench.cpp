@@ -8,7 +8,9 @@
 #include "bench_project.h"
 #include "results/result_queries.h"
 #include "results/result_refresh.h"
+#include "results/result_tally.h"
 #include "store/project_store.h"
+#include "threads/thread_cpu.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +133,72 @@ void BM_FullRefresh(benchmark::State &state)
     }
 }
 
+// The project's rows as the crawl's writer hands them over, cut into twenty ticks of a crawl
+// (5,000 pages and 150,000 link rows each).
+std::vector<WrittenRowBatch> writtenTicks()
+{
+    Project &p = project();
+    constexpr int kTicks = 20;
+    std::vector<WrittenRowBatch> ticks(kTicks);
+    QString error;
+    qint64 links = 0;
+    p.store.forEachRow(
+        QStringLiteral("SELECT LINK, TYPE, ANCHOR FROM LINKS ORDER BY ID;"), {},
+        [&](const StoreCursor &row) {
+            ticks[size_t(std::min<qint64>(links++ * kTicks / 3000000, kTicks - 1))].links.push_back(
+                {row.text(0), row.text(1), row.text(2)});
+            return true;
+        },
+        &error);
+    qint64 pages = 0;
+    p.store.forEachRow(
+        QStringLiteral("SELECT TITLE, DESCRIPTION FROM PAGES ORDER BY ID;"), {},
+        [&](const StoreCursor &row) {
+            WrittenRowBatch &tick = ticks[size_t(pages++ * kTicks / kPages)];
+            ++tick.queuedPages;
+            if (!row.isNull(0))
+                tick.pages.push_back({row.text(0), row.text(1), true});
+            return true;
+        },
+        &error);
+    qint64 tags = 0;
+    p.store.forEachRow(
+        QStringLiteral("SELECT TAG, VALUE FROM TAGS ORDER BY ID;"), {},
+        [&](const StoreCursor &row) {
+            ticks[size_t(std::min<qint64>(tags++ * kTicks / 500000, kTicks - 1))]
+                .headings.push_back({row.text(0).mid(1).toInt(), row.text(1)});
+            return true;
+        },
+        &error);
+    return ticks;
+}
+
+// A crawl's refreshes with the lists counted from the written rows: the CPU time of bringing
+// the lists up to date for one tick's rows, by tenth of the project, and of the whole.
+void BM_TallyTicks(benchmark::State &state)
+{
+    const std::vector<WrittenRowBatch> ticks = writtenTicks();
+    for (auto _ : state) {
+        ResultTally tally;
+        qint64 worst = 0, first = 0, last = 0, applying = 0;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const qint64 before = ThreadCpuMicroseconds();
+            tally.apply(ticks[i]);
+            applying += ThreadCpuMicroseconds() - before;
+            std::vector<TFoundlinks> links;
+            ResultSnapshot lists;
+            tally.fill(&links, &lists);
+            const qint64 spent = ThreadCpuMicroseconds() - before;
+            worst = std::max(worst, spent);
+            (i == 0 ? first : last) = spent;
+        }
+        state.counters["first_tick_ms"] = double(first) / 1000.0;
+        state.counters["last_tick_ms"] = double(last) / 1000.0;
+        state.counters["worst_tick_ms"] = double(worst) / 1000.0;
+        state.counters["adding_ms_per_tick"] = double(applying) / 1000.0 / double(ticks.size());
+    }
+}
+
 BENCHMARK(BM_LinksQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HeadingsQuery)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_TEMPLATE(BM_GroupedQuery, QueryTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -140,6 +208,7 @@ BENCHMARK_TEMPLATE(BM_GroupedQuery, QueryDescriptions)
 BENCHMARK_TEMPLATE(BM_GroupedQuery, QueryAnchors)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Audit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TallyTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace pw

@@ -38,98 +38,221 @@ inline unsigned CodePointRank(char16_t unit)
     return unit < 0xE000 ? unit + 0x2000u : unit - 0x800u;
 }
 
-// <0, 0, >0 as a is before, equal to or after b in the store's binary text order.
-int CompareAsStored(const QString &a, const QString &b)
+quint32 TextHash(const QString &text)
+{
+    return quint32(qHash(QStringView(text), 0x9e3779b9u));
+}
+
+// Whether a is before b in the store's binary text order.
+bool StoredTextLess(const QString &a, const QString &b)
 {
     const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
     const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
     const qsizetype common = std::min(a.size(), b.size());
     const auto [ia, ib] = std::mismatch(pa, pa + common, pb);
     if (ia != pa + common)
-        return CodePointRank(*ia) < CodePointRank(*ib) ? -1 : 1;
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+        return CodePointRank(*ia) < CodePointRank(*ib);
+    return a.size() < b.size();
 }
 
 } // namespace
 
-qint32 GroupedCounter::entryFor(const QString &text, const QString &extra)
+qint32 GroupedCounter::newEntry(const QString &text, const QString &extra)
 {
-    const QString key = AsStored(text);
-    auto found = m_ids.constFind(key);
-    if (found != m_ids.constEnd())
-        return found.value();
-    const auto id = qint32(m_entries.size());
-    m_ids.insert(key, id);
-    m_entries.push_back({key, extra, QString(), 0, false, false});
+    const auto id = qint32(m_text.size());
+    m_text.push_back(text);
+    if (m_keepsExtra)
+        m_extra.push_back(extra);
+    m_count.push_back(0);
+    m_rank.push_back(-1);
+    m_dirty.push_back(0);
     return id;
+}
+
+qint32 GroupedCounter::find(const QString &text, quint32 hash, size_t *slot) const
+{
+    if (m_slots.empty())
+        return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot &probe = m_slots[at];
+        if (probe.id < 0) {
+            *slot = at;
+            return -1;
+        }
+        if (probe.hash == hash && probe.size == text.size()) {
+            if (std::equal(probe.text, probe.text + probe.size, text.constData())) {
+                *slot = at;
+                return probe.id;
+            }
+        }
+    }
+}
+
+void GroupedCounter::insertText(qint32 id, quint32 hash)
+{
+    // Kept at most half full, so probes stay short.
+    if (size_t(m_texts + 1) * 2 > m_slots.size()) {
+        std::vector<Slot> old =
+            std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(1024, m_slots.size() * 2)));
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &slot : old) {
+            if (slot.id < 0)
+                continue;
+            size_t at = slot.hash & mask;
+            while (m_slots[at].id >= 0)
+                at = (at + 1) & mask;
+            m_slots[at] = slot;
+        }
+    }
+    size_t at = 0;
+    const QString &text = m_text[size_t(id)];
+    find(text, hash, &at);
+    m_slots[at] = {hash, id, text.constData(), text.size()};
+    ++m_texts;
+}
+
+quint32 GroupedCounter::hashOf(const QString &text)
+{
+    return TextHash(text);
+}
+
+void GroupedCounter::prefetchSlot(quint32 hash) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+}
+
+void GroupedCounter::prefetchText(quint32 hash) const
+{
+    if (m_slots.empty())
+        return;
+    const Slot &slot = m_slots[hash & (m_slots.size() - 1)];
+    if (slot.hash == hash)
+        __builtin_prefetch(slot.text);
 }
 
 void GroupedCounter::add(const QString &text, int delta, const QString &extra)
 {
-    count(entryFor(text, extra), delta);
+    addHashed(text, TextHash(text), delta, extra);
+}
+
+void GroupedCounter::addHashed(const QString &text, quint32 hash, int delta, const QString &extra)
+{
+    size_t slot = 0;
+    qint32 id = find(text, hash, &slot);
+    if (id < 0) {
+        const QString key = AsStored(text);
+        if (key.constData() != text.constData()) {
+            hash = TextHash(key);
+            id = find(key, hash, &slot);
+        }
+        if (id < 0) {
+            id = newEntry(key, extra);
+            insertText(id, hash);
+            m_newTexts.push_back(id);
+        }
+    }
+    count(id, delta);
 }
 
 void GroupedCounter::addNull(int delta)
 {
-    if (m_nullId < 0) {
-        m_nullId = qint32(m_entries.size());
-        m_entries.push_back({QString(), QString(), QString(), 0, true, false});
-    }
+    if (m_nullId < 0)
+        m_nullId = newEntry(QString(), QString());
     count(m_nullId, delta);
 }
 
 void GroupedCounter::count(qint32 id, int delta)
 {
-    Entry &entry = m_entries[size_t(id)];
-    entry.count += delta;
-    if (!entry.dirty) {
-        entry.dirty = true;
-        m_dirty.push_back(id);
+    m_count[size_t(id)] += delta;
+    if (!m_dirty[size_t(id)]) {
+        m_dirty[size_t(id)] = 1;
+        m_changed.push_back(id);
     }
 }
 
-const QString &GroupedCounter::countText(const Entry &entry) const
+void GroupedCounter::placeNewTexts()
 {
-    return entry.count == 1 ? m_one : entry.countText;
+    if (m_newTexts.empty())
+        return;
+    const auto textLess = [this](qint32 a, qint32 b) {
+        return StoredTextLess(m_text[size_t(a)], m_text[size_t(b)]);
+    };
+    std::sort(m_newTexts.begin(), m_newTexts.end(), textLess);
+    // Each new text is searched for among the known ones after where the one before it went,
+    // so a few new texts cost a few searches, not a pass of comparisons over every text.
+    std::vector<qint32> merged;
+    merged.reserve(m_byText.size() + m_newTexts.size());
+    auto from = m_byText.begin();
+    for (const qint32 id : m_newTexts) {
+        const auto to = std::upper_bound(from, m_byText.end(), id, textLess);
+        merged.insert(merged.end(), from, to);
+        merged.push_back(id);
+        from = to;
+    }
+    merged.insert(merged.end(), from, m_byText.end());
+    m_byText = std::move(merged);
+    m_newTexts.clear();
+    for (size_t i = 0; i < m_byText.size(); ++i)
+        m_rank[size_t(m_byText[i])] = qint32(i);
 }
 
 bool GroupedCounter::before(qint32 a, qint32 b) const
 {
-    const Entry &x = m_entries[size_t(a)];
-    const Entry &y = m_entries[size_t(b)];
-    if (x.count != y.count)
-        return x.count > y.count;
-    // NULL is the lowest text.
-    int order = x.null == y.null ? CompareAsStored(x.text, y.text) : (x.null ? -1 : 1);
-    return m_ties == TieOrder::Ascending ? order < 0 : order > 0;
+    const qint32 ca = m_count[size_t(a)], cb = m_count[size_t(b)];
+    if (ca != cb)
+        return ca > cb;
+    const qint32 ra = m_rank[size_t(a)], rb = m_rank[size_t(b)];
+    return m_ties == TieOrder::Ascending ? ra < rb : ra > rb;
 }
 
 void GroupedCounter::settle()
 {
-    if (m_dirty.empty())
+    if (m_changed.empty())
         return;
-    std::vector<qint32> kept;
-    kept.reserve(m_order.size());
-    for (const qint32 id : m_order) {
-        if (!m_entries[size_t(id)].dirty)
-            kept.push_back(id);
-    }
+    placeNewTexts();
     std::vector<qint32> changed;
-    changed.reserve(m_dirty.size());
-    for (const qint32 id : m_dirty) {
-        Entry &entry = m_entries[size_t(id)];
-        entry.dirty = false;
-        entry.countText = entry.count > 1 ? QString::number(entry.count) : QString();
-        if (entry.count > 0)
+    changed.reserve(m_changed.size());
+    for (const qint32 id : m_changed) {
+        const qint32 count = m_count[size_t(id)];
+        if (count > 0)
             changed.push_back(id);
+        if (count >= kSmallCounts && !m_largeCountTexts.contains(count))
+            m_largeCountTexts.insert(count, QString::number(count));
     }
-    m_dirty.clear();
+
     const auto less = [this](qint32 a, qint32 b) { return before(a, b); };
     std::sort(changed.begin(), changed.end(), less);
-    m_order.clear();
-    m_order.reserve(kept.size() + changed.size());
-    std::merge(kept.begin(), kept.end(), changed.begin(), changed.end(),
-               std::back_inserter(m_order), less);
+    std::vector<qint32> order;
+    order.reserve(m_order.size() + changed.size());
+    auto next = changed.begin();
+    for (const qint32 id : m_order) {
+        if (m_dirty[size_t(id)])
+            continue;
+        while (next != changed.end() && before(*next, id))
+            order.push_back(*next++);
+        order.push_back(id);
+    }
+    order.insert(order.end(), next, changed.end());
+    m_order = std::move(order);
+    for (const qint32 id : m_changed)
+        m_dirty[size_t(id)] = 0;
+    m_changed.clear();
+}
+
+GroupedCounter::GroupedCounter(TieOrder ties, bool keepsExtra)
+    : m_ties(ties), m_keepsExtra(keepsExtra)
+{
+    m_smallCountTexts.reserve(kSmallCounts);
+    for (int count = 0; count < kSmallCounts; ++count)
+        m_smallCountTexts.push_back(QString::number(count));
+}
+
+const QString &GroupedCounter::countText(qint32 count) const
+{
+    return count < kSmallCounts ? m_smallCountTexts[size_t(count)]
+                                : *m_largeCountTexts.constFind(count);
 }
 
 } // namespace pw

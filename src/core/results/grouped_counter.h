@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 namespace pw
@@ -18,15 +19,39 @@ enum class TieOrder { Ascending, Descending };
 class GroupedCounter
 {
   public:
-    explicit GroupedCounter(TieOrder ties) : m_ties(ties) {}
+    // keepsExtra: each group keeps a second text from its first row (the Links list's type).
+    explicit GroupedCounter(TieOrder ties, bool keepsExtra = false);
 
     // One more (delta 1) or one fewer (delta -1) row with that text, whether the QString is
-    // null or not. extra is kept from the group's first row (the Links list's type word).
+    // null or not.
     void add(const QString &text, int delta = 1, const QString &extra = QString());
+    // One more row for each of rows, with textOf(row) and extraOf(row): the same as add() for
+    // each, with the table look-ups of a few rows under way at once (each mostly waits for
+    // memory).
+    template <typename Rows, typename TextOf, typename ExtraOf>
+    void addEach(const Rows &rows, TextOf textOf, ExtraOf extraOf)
+    {
+        constexpr size_t kAtOnce = 16;
+        quint32 hashes[kAtOnce];
+        for (size_t begin = 0; begin < rows.size(); begin += kAtOnce) {
+            const size_t n = std::min(kAtOnce, rows.size() - begin);
+            for (size_t i = 0; i < n; ++i) {
+                hashes[i] = hashOf(textOf(rows[begin + i]));
+                prefetchSlot(hashes[i]);
+            }
+            for (size_t i = 0; i < n; ++i)
+                prefetchText(hashes[i]);
+            for (size_t i = 0; i < n; ++i) {
+                const auto &row = rows[begin + i];
+                addHashed(textOf(row), hashes[i], 1, extraOf(row));
+            }
+        }
+    }
     // The same for rows whose column is NULL.
     void addNull(int delta);
-    // Puts the groups changed since the last call in their places: a sort of the changed groups
-    // and one pass over the rest.
+    // Puts the groups changed since the last call in their places: the new texts are placed
+    // among the known ones by binary search, then the changed groups are sorted by count and
+    // text rank and merged with the rest in one pass.
     void settle();
 
     // Groups with at least one row, in order, after settle().
@@ -34,34 +59,56 @@ class GroupedCounter
     // fn(text, isNull, countText, extra) for each group in order.
     template <typename Fn> void forEach(Fn fn) const
     {
+        static const QString none;
         for (const qint32 id : m_order) {
-            const Entry &entry = m_entries[size_t(id)];
-            fn(entry.text, entry.null, countText(entry), entry.extra);
+            const size_t at = size_t(id);
+            fn(m_text[at], id == m_nullId, countText(m_count[at]),
+               m_keepsExtra ? m_extra[at] : none);
         }
     }
 
   private:
-    struct Entry {
-        QString text;
-        QString extra;
-        QString countText; // cached decimal of count when above 1
-        qint32 count = 0;
-        bool null = false;
-        bool dirty = false;
-    };
-
-    const QString &countText(const Entry &entry) const;
-    bool before(qint32 a, qint32 b) const;
-    qint32 entryFor(const QString &text, const QString &extra);
+    static quint32 hashOf(const QString &text);
+    void prefetchSlot(quint32 hash) const;
+    void prefetchText(quint32 hash) const;
+    void addHashed(const QString &text, quint32 hash, int delta, const QString &extra);
+    qint32 newEntry(const QString &text, const QString &extra);
+    // The group of a text, or -1; *slot is where it is or would go.
+    qint32 find(const QString &text, quint32 hash, size_t *slot) const;
+    void insertText(qint32 id, quint32 hash);
     void count(qint32 id, int delta);
+    void placeNewTexts();
+    bool before(qint32 a, qint32 b) const;
+    const QString &countText(qint32 count) const;
+
+    // Counts below this have their decimal texts made once; larger ones as they occur.
+    static constexpr int kSmallCounts = 1024;
 
     TieOrder m_ties;
-    std::vector<Entry> m_entries;
-    QHash<QString, qint32> m_ids; // non-null texts
+    bool m_keepsExtra;
+    // By group id, in order of first appearance.
+    std::vector<QString> m_text;
+    std::vector<QString> m_extra; // only when keepsExtra
+    std::vector<qint32> m_count;
+    std::vector<qint32> m_rank; // place in text order; the NULL group is -1
+    std::vector<char> m_dirty;
+    // Non-null texts by hash: open addressing over group ids, with each hash kept so that a
+    // probe compares texts only when the hashes agree (URLs share long beginnings).
+    struct Slot {
+        quint32 hash = 0;
+        qint32 id = -1;
+        const QChar *text = nullptr; // the group's text, read without a look at m_text
+        qsizetype size = 0;
+    };
+    std::vector<Slot> m_slots;
+    qsizetype m_texts = 0;
     qint32 m_nullId = -1;
-    std::vector<qint32> m_order; // groups with rows, in list order
-    std::vector<qint32> m_dirty; // groups changed since the last settle
-    QString m_one = QStringLiteral("1");
+    std::vector<qint32> m_byText;   // non-null groups in text order
+    std::vector<qint32> m_newTexts; // groups added since the last settle
+    std::vector<qint32> m_order;    // groups with rows, in list order
+    std::vector<qint32> m_changed;  // groups whose count changed since the last settle
+    std::vector<QString> m_smallCountTexts;
+    QHash<qint32, QString> m_largeCountTexts;
 };
 
 } // namespace pw

@@ -6,6 +6,7 @@
 #include "results/result_queries.h"
 #include "results/signal_queries.h"
 #include "store/store_files.h"
+#include "threads/thread_cpu.h"
 
 namespace pw
 {
@@ -55,6 +56,7 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
 {
     RefreshOutcome outcome;
     ResultSnapshot &results = outcome.results;
+    const qint64 started = ThreadCpuMicroseconds();
 
     if (TallyComplete(live)) {
         std::lock_guard lock(live->mutex);
@@ -65,6 +67,7 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     }
     // The shared list is replaced whole, so statuses of an earlier check are gone.
     records.foundLinks.assign(results.foundLinks);
+    const qint64 listsDone = ThreadCpuMicroseconds();
 
     step(results, [&](QString *error) {
         auto columns = std::make_shared<QHash<QString, QStringList>>();
@@ -83,6 +86,7 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     results.categories = records.categories.snapshot();
     results.summary = SummaryOf(results);
 
+    const qint64 queriesDone = ThreadCpuMicroseconds();
     AuditInputs audit;
     audit.pages = &results.internalUrls;
     audit.titles = &results.titles;
@@ -96,6 +100,9 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     outcome.audit = std::move(audited.lines);
     outcome.issues = IssueOverview(outcome.audit);
     results.errors << audited.errors;
+    const qint64 finished = ThreadCpuMicroseconds();
+    outcome.cost = {listsDone - started, queriesDone - listsDone, finished - queriesDone,
+                    finished - started};
     return outcome;
 }
 

@@ -39,6 +39,14 @@ struct RefreshOutcome {
     ResultSnapshot results;
     AuditLines audit;
     IssueRows issues;
+    // CPU time of the refresh thread in microseconds: the grouped lists, the other queries and
+    // copies, the audit, and the whole.
+    struct Cost {
+        qint64 lists = 0;
+        qint64 queries = 0;
+        qint64 audit = 0;
+        qint64 total = 0;
+    } cost;
 };
 
 // One refresh of the result views, in order: FoundLinks rebuilt from the grouped LINKS query

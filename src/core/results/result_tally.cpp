@@ -26,7 +26,7 @@ void FillGrouped(GroupedCounter &counter, const QString &nullCaption, GroupedLis
 } // namespace
 
 ResultTally::ResultTally()
-    : m_links(kUnindexed), m_anchors(kUnindexed), m_titles(kIndexed),
+    : m_links(kUnindexed, true), m_anchors(kUnindexed), m_titles(kIndexed),
       m_descriptions(kIndexed), m_headings{GroupedCounter(kUnindexed), GroupedCounter(kUnindexed),
                                            GroupedCounter(kUnindexed), GroupedCounter(kUnindexed)}
 {
@@ -34,10 +34,14 @@ ResultTally::ResultTally()
 
 void ResultTally::apply(const WrittenRowBatch &rows)
 {
-    for (const WrittenRowBatch::Link &link : rows.links) {
-        m_links.add(link.link, 1, link.type);
-        m_anchors.add(link.anchor);
-    }
+    using Link = WrittenRowBatch::Link;
+    m_links.addEach(
+        rows.links, [](const Link &link) -> const QString & { return link.link; },
+        [](const Link &link) -> const QString & { return link.type; });
+    static const QString none;
+    m_anchors.addEach(
+        rows.links, [](const Link &link) -> const QString & { return link.anchor; },
+        [](const Link &) -> const QString & { return none; });
     if (rows.queuedPages > 0) {
         m_titles.addNull(int(rows.queuedPages));
         m_descriptions.addNull(int(rows.queuedPages));

@@ -6,7 +6,9 @@
 // can be filtered and sorted while it fills: PAGEWARDEN_LIST_FILTER=TEXT,
 // PAGEWARDEN_LIST_STATUS=2xx|3xx|4xx|5xx|none, PAGEWARDEN_LIST_SORT=COLUMN[:desc].
 // A probe timer asks to run every 5 ms; each late tick is a stall of the event loop. Prints
-// the crawl's pages and time, the worst stall and how many ticks came later than 50 and 100 ms.
+// the crawl's pages and time, the worst stall and how many ticks came later than 50 and 100 ms,
+// and the CPU time of the results refreshes.
+#include "refresh_controller.h"
 #include "result_tabs.h"
 #include "session/crawl_session.h"
 #include "status_panels.h"
@@ -55,6 +57,19 @@ int main(int argc, char **argv)
     });
     probe.start();
 
+    // The CPU cost of each results refresh on its worker thread.
+    std::vector<pw::RefreshOutcome::Cost> refreshes;
+    QObject::connect(window.refreshController(), &pw::RefreshController::refreshed, [&] {
+        const pw::RefreshOutcome::Cost cost = window.session().lastRefresh().cost;
+        refreshes.push_back(cost);
+        if (qEnvironmentVariableIsSet("PAGEWARDEN_PROBE_TRACE"))
+            std::printf("refresh at %.1f s, %lld pages: %.1f ms CPU (lists %.1f, queries %.1f, "
+                        "audit %.1f)\n",
+                        double(clock.elapsed()) / 1000.0,
+                        qint64(window.records().internalUrls.size()), cost.total / 1000.0,
+                        cost.lists / 1000.0, cost.queries / 1000.0, cost.audit / 1000.0);
+    });
+
     const bool settled = tool.waitUntilSettled(3600000);
     probe.stop();
     const qint64 total = clock.elapsed();
@@ -73,6 +88,18 @@ int main(int argc, char **argv)
                     gaps[size_t(gaps.size() * 0.99)], gaps[size_t(gaps.size() * 0.999)]);
         std::printf("ticks later than 50 ms: %lld, later than 100 ms: %lld\n", qint64(over(50)),
                     qint64(over(100)));
+    }
+    if (refreshes.size() > 1) {
+        // The last refresh is the completion's; the others are the five-second ticks.
+        qint64 sum = 0, worst = 0;
+        for (size_t i = 0; i + 1 < refreshes.size(); ++i) {
+            sum += refreshes[i].total;
+            worst = std::max(worst, refreshes[i].total);
+        }
+        const size_t ticks = refreshes.size() - 1;
+        std::printf("refresh ticks: %zu, CPU mean %.1f ms, worst %.1f ms; completion %.1f ms\n",
+                    ticks, sum / 1000.0 / double(ticks), worst / 1000.0,
+                    refreshes.back().total / 1000.0);
     }
     return settled ? 0 : 1;
 }
