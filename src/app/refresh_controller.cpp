@@ -2,6 +2,7 @@
 
 #include "audit_pane.h"
 #include "desktop.h"
+#include "dispose.h"
 #include "issues_view.h"
 #include "lookup/detail_lookup.h"
 #include "lookup/issue_pages.h"
@@ -70,20 +71,29 @@ void RefreshController::startWorker()
             // the GUI thread.
             outcome.results.internalUrls = {};
             outcome.results.foundLinks = {};
-            return outcome;
+            // The session keeps a copy and the views take the lists: the copy is made here,
+            // where a list of a million rows costs no frame.
+            auto kept = std::make_shared<RefreshOutcome>(outcome);
+            return std::make_pair(std::move(outcome), std::move(kept));
         },
-        [this](RefreshOutcome outcome) { workerDone(std::move(outcome)); });
+        [this](std::pair<RefreshOutcome, std::shared_ptr<RefreshOutcome>> done) {
+            workerDone(std::move(done.first), std::move(*done.second));
+        });
 }
 
-void RefreshController::workerDone(RefreshOutcome outcome)
+void RefreshController::workerDone(RefreshOutcome outcome, RefreshOutcome kept)
 {
     // The exports and the report read the session's last refresh, not the views.
-    m_session.adoptRefresh(outcome);
+    DisposeOffThread(m_session.adoptRefresh(std::move(kept)));
     const QStringList errors = outcome.results.errors;
     m_tabs->showSnapshot(std::move(outcome.results));
-    m_lastAuditEmpty = outcome.audit.empty();
-    m_tabs->auditPane()->setLines(std::move(outcome.audit));
-    m_issues->setRows(std::move(outcome.issues));
+    // An audit that waited during the crawl has the lines the views show already.
+    if (outcome.auditFresh) {
+        m_lastAuditEmpty = outcome.audit.empty();
+        m_tabs->auditPane()->setLines(std::move(outcome.audit));
+        m_issues->setRows(std::move(outcome.issues));
+    }
+    DisposeOffThread(std::move(outcome));
     std::vector<std::function<void()>> done = std::exchange(m_running, {});
 
     if (m_again) {

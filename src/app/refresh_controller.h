@@ -58,7 +58,7 @@ class RefreshController : public QObject
 
   private:
     void startWorker();
-    void workerDone(RefreshOutcome outcome);
+    void workerDone(RefreshOutcome outcome, RefreshOutcome kept);
 
     CrawlSession &m_session;
     ResultTabs *m_tabs;

@@ -204,3 +204,32 @@ TEST_F(RefreshTest, AuditReadsAProjectWithoutSomeColumns)
         << outcome.results.errors.join(u'\n').toStdString();
     EXPECT_TRUE(outcome.audit.empty());
 }
+
+// During a crawl the audit runs again only once ten times its last cost has passed; its last
+// lines stand in between. Once the crawl is over, every refresh audits.
+TEST_F(RefreshTest, AuditOfACrawlUnderWayWaitsAndKeepsItsLastLines)
+{
+    page("http://s/", "Same", "", "Welcome");
+    LiveTally live;
+    live.written->markIncomplete(); // the lists come from the tables here
+    const ResultRecords records{m_urls, m_links, m_categories};
+
+    const RefreshOutcome first = RefreshResults(m_store, records, 1000, &live, true);
+    EXPECT_TRUE(first.auditFresh);
+    ASSERT_FALSE(first.audit.empty());
+
+    page("http://s/a", "Same", "", "A"); // a duplicate title, and a page with no description
+    live.auditCost = std::chrono::hours(1);
+    const RefreshOutcome waited = RefreshResults(m_store, records, 1000, &live, true);
+    EXPECT_FALSE(waited.auditFresh);
+    EXPECT_EQ(AuditLineTexts(waited.audit), AuditLineTexts(first.audit));
+    EXPECT_EQ(waited.issues.size(), first.issues.size());
+    EXPECT_EQ(waited.results.summary.internalUrls, 2); // the counts do not wait
+    EXPECT_EQ(waited.results.titles.size(), 1u);
+
+    const RefreshOutcome done = RefreshResults(m_store, records, 1000, &live, false);
+    EXPECT_TRUE(done.auditFresh);
+    EXPECT_GT(done.audit.size(), first.audit.size());
+    const RefreshOutcome whole = RefreshResults(m_store, records);
+    EXPECT_EQ(AuditLineTexts(done.audit), AuditLineTexts(whole.audit));
+}

@@ -51,8 +51,15 @@ bool TallyComplete(LiveTally *live)
 
 } // namespace
 
+// Whether the audit of a crawl under way may keep its last lines this time.
+bool AuditMayWait(const LiveTally *live, bool crawling)
+{
+    return live && crawling && live->audited &&
+           std::chrono::steady_clock::now() - live->auditedAt < live->auditCost * 10;
+}
+
 RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records, int slowResponseMs,
-                              LiveTally *live)
+                              LiveTally *live, bool crawling)
 {
     RefreshOutcome outcome;
     ResultSnapshot &results = outcome.results;
@@ -82,24 +89,44 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
          [&](QString *error) { return ReadNotCrawled(store, &results.notCrawled, error); });
 
     // The crawler may still append: both lists are copied once, under their locks.
-    results.internalUrls = records.internalUrls.snapshot();
     results.categories = records.categories.snapshot();
-    results.summary = SummaryOf(results);
-
+    std::unique_lock<std::mutex> liveLock;
+    if (live)
+        liveLock = std::unique_lock(live->mutex);
     const qint64 queriesDone = ThreadCpuMicroseconds();
-    AuditInputs audit;
-    audit.pages = &results.internalUrls;
-    audit.titles = &results.titles;
-    audit.descriptions = &results.descriptions;
-    audit.h1Tags = &results.h1Tags;
-    audit.storeRows = AuditRowsFromStore(store);
-    audit.signalRows = AuditSignalRowsFromStore(store);
-    audit.chainRows = AuditChainRowsFromStore(store);
-    audit.slowResponseMs = slowResponseMs;
-    AuditResult audited = ProblemleriGoster(audit);
-    outcome.audit = std::move(audited.lines);
-    outcome.issues = IssueOverview(outcome.audit);
-    results.errors << audited.errors;
+    if (AuditMayWait(live, crawling)) {
+        // The page list is copied for the audit only; the summary counts it where it stands.
+        results.summary = SummaryOf(results);
+        results.summary.internalUrls = records.internalUrls.size();
+        outcome.audit = live->lastAudit;
+        outcome.issues = live->lastIssues;
+        outcome.auditFresh = false;
+    } else {
+        results.internalUrls = records.internalUrls.snapshot();
+        results.summary = SummaryOf(results);
+        const auto auditStarted = std::chrono::steady_clock::now();
+        AuditInputs audit;
+        audit.pages = &results.internalUrls;
+        audit.titles = &results.titles;
+        audit.descriptions = &results.descriptions;
+        audit.h1Tags = &results.h1Tags;
+        audit.storeRows = AuditRowsFromStore(store);
+        audit.signalRows = AuditSignalRowsFromStore(store);
+        audit.chainRows = AuditChainRowsFromStore(store);
+        audit.slowResponseMs = slowResponseMs;
+        AuditResult audited = ProblemleriGoster(audit);
+        outcome.audit = std::move(audited.lines);
+        outcome.issues = IssueOverview(outcome.audit);
+        results.errors << audited.errors;
+        if (live) {
+            live->audited = true;
+            live->auditedAt = std::chrono::steady_clock::now();
+            live->auditCost = std::chrono::duration_cast<std::chrono::microseconds>(
+                live->auditedAt - auditStarted);
+            live->lastAudit = outcome.audit;
+            live->lastIssues = outcome.issues;
+        }
+    }
     const qint64 finished = ThreadCpuMicroseconds();
     outcome.cost = {listsDone - started, queriesDone - listsDone, finished - queriesDone,
                     finished - started};

@@ -7,6 +7,7 @@
 #include "results/result_tally.h"
 #include "store/written_rows.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -29,6 +30,14 @@ struct LiveTally {
     std::shared_ptr<WrittenRows> written = std::make_shared<WrittenRows>();
     std::mutex mutex; // one refresh at a time brings the tally up to date
     ResultTally tally;
+    // The audit reads every page, so while the crawl runs it runs again only once ten times
+    // its last cost has passed (a tenth of a core at most); its last lines stand in between.
+    // Under mutex too.
+    bool audited = false;
+    std::chrono::steady_clock::time_point auditedAt;
+    std::chrono::microseconds auditCost{0};
+    AuditLines lastAudit;
+    IssueRows lastIssues;
 };
 
 // What one refresh produces: the lists and summary values, the audit's message lines and their
@@ -39,6 +48,8 @@ struct RefreshOutcome {
     ResultSnapshot results;
     AuditLines audit;
     IssueRows issues;
+    // False when the audit was not run again and audit and issues are the last run's.
+    bool auditFresh = true;
     // CPU time of the refresh thread in microseconds: the grouped lists, the other queries and
     // copies, the audit, and the whole.
     struct Cost {
@@ -56,8 +67,10 @@ struct RefreshOutcome {
 // Safe to run on any thread: it touches no widget, reads the page and category lists through
 // their locks and the store under its lock.
 // slowResponseMs: a page that answers slower gets a message (SlowResponseMs). live: the crawl's
-// tally, when it has one; the grouped lists then come from it.
+// tally, when it has one; the grouped lists then come from it. crawling: the crawl is still
+// running, so the audit may wait (see LiveTally).
 RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
-                              int slowResponseMs = 1000, LiveTally *live = nullptr);
+                              int slowResponseMs = 1000, LiveTally *live = nullptr,
+                              bool crawling = false);
 
 } // namespace pw

@@ -230,14 +230,14 @@ const RefreshOutcome &CrawlSession::refresh()
 RefreshOutcome CrawlSession::computeRefresh()
 {
     const std::shared_ptr<LiveTally> live = liveTally();
-    return RefreshResults(m_store,
-                          {m_records.internalUrls, m_records.foundLinks, m_records.categories},
-                          m_options.slowResponseMs, live.get());
+    return RefreshResults(
+        m_store, {m_records.internalUrls, m_records.foundLinks, m_records.categories},
+        m_options.slowResponseMs, live.get(), crawlRunning() && !crawlCompleted());
 }
 
-void CrawlSession::adoptRefresh(const RefreshOutcome &outcome)
+RefreshOutcome CrawlSession::adoptRefresh(RefreshOutcome outcome)
 {
-    m_lastRefresh = outcome;
+    return std::exchange(m_lastRefresh, std::move(outcome));
 }
 
 ResultSnapshot CrawlSession::exportSnapshot() const

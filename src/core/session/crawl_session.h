@@ -111,9 +111,10 @@ class CrawlSession
     const RefreshOutcome &refresh();
     // The same in two steps, for a refresh computed off the calling thread: computeRefresh
     // touches only the store and the record lists (each under its lock), adoptRefresh keeps
-    // the outcome as the last refresh.
+    // the outcome as the last refresh and hands back the one before (for the caller to free
+    // where it has time to).
     RefreshOutcome computeRefresh();
-    void adoptRefresh(const RefreshOutcome &outcome);
+    RefreshOutcome adoptRefresh(RefreshOutcome outcome);
     const RefreshOutcome &lastRefresh() const { return m_lastRefresh; }
     // What the exports read: the grouped lists and summary of the last refresh, with the page,
     // link (statuses included) and category lists as they stand.
