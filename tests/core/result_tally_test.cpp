@@ -43,12 +43,23 @@ QStringList Grouped(const GroupedCounter &counter)
 // U+FFFF against one in U+E000..U+FFFF), case, prefixes, the empty text, and a lone surrogate,
 // which the store keeps as a replacement character.
 const QStringList kTexts = {
-    QStringLiteral("b"),           QStringLiteral("B"),
-    QStringLiteral("ba"),          QStringLiteral(""),
-    QString::fromUtf8("\xc3\xa9"), QString::fromUtf8("\xef\xbf\xbd"),
-    QString(QChar(0xE000)),        QString::fromUtf8("\xf0\x9f\x98\x80"),
-    QString(QChar(0xD800)) + u'x', QString::fromUtf8("\xef\xbf\xbdx"),
-    QStringLiteral("a b"),         QStringLiteral("ab"),
+    QStringLiteral("b"),
+    QStringLiteral("B"),
+    QStringLiteral("ba"),
+    QStringLiteral(""),
+    QString::fromUtf8("\xc3\xa9"),
+    QString::fromUtf8("\xef\xbf\xbd"),
+    QString(QChar(0xE000)),
+    QString::fromUtf8("\xf0\x9f\x98\x80"),
+    QString(QChar(0xD800)) + u'x',
+    QString::fromUtf8("\xef\xbf\xbdx"),
+    QStringLiteral("a b"),
+    QStringLiteral("ab"),
+    // The same, past the first few characters.
+    QStringLiteral("https://s/p") + QChar(0xE000),
+    QString::fromUtf8("https://s/p\xf0\x9f\x98\x80"),
+    QStringLiteral("https://s/pa"),
+    QStringLiteral("https://s/p"),
 };
 
 class GroupedCounterTest : public ::testing::Test
@@ -78,6 +89,7 @@ TEST_F(GroupedCounterTest, OrdersAsTheStoreGroups)
 {
     GroupedCounter headings(TieOrder::Descending);
     GroupedCounter titles(TieOrder::Ascending);
+    int nullRows = 0;
     // Counts 1 to 3 over the texts, so that most counts tie.
     for (int i = 0; i < kTexts.size(); ++i) {
         for (int n = 0; n <= i % 3; ++n) {
@@ -90,6 +102,7 @@ TEST_F(GroupedCounterTest, OrdersAsTheStoreGroups)
         if (i % 4 == 0) {
             sql(QStringLiteral("insert into PAGES (URL) values (?);"), {kTexts[i]});
             titles.addNull(1);
+            ++nullRows;
         }
         if (i == 5) // settled midway, as a refresh during a crawl does
             titles.settle();
@@ -99,6 +112,7 @@ TEST_F(GroupedCounterTest, OrdersAsTheStoreGroups)
                        "TITLE is NULL);"),
         {});
     titles.addNull(-1);
+    --nullRows;
     titles.add(QStringLiteral("ab"));
     headings.settle();
     titles.settle();
@@ -114,8 +128,8 @@ TEST_F(GroupedCounterTest, OrdersAsTheStoreGroups)
 
     // Every NULL row fetched: the NULL group leaves the list.
     sql(QStringLiteral("update PAGES set TITLE='b' where TITLE is NULL;"), {});
-    titles.addNull(-2);
-    titles.add(QStringLiteral("b"), 2);
+    titles.addNull(-nullRows);
+    titles.add(QStringLiteral("b"), nullRows);
     titles.settle();
     ASSERT_TRUE(QueryTitles(m_store, &stored, &error));
     EXPECT_EQ(Grouped(titles), Lines(stored));

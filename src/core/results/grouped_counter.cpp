@@ -2,6 +2,8 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace pw
 {
@@ -43,15 +45,29 @@ quint32 TextHash(const QString &text)
     return quint32(qHash(QStringView(text), 0x9e3779b9u));
 }
 
-// Whether a is before b in the store's binary text order.
+// Whether a is before b in the store's binary text order. URLs share long beginnings, so the
+// first difference is looked for four units at a time.
 bool StoredTextLess(const QString &a, const QString &b)
 {
     const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
     const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
     const qsizetype common = std::min(a.size(), b.size());
-    const auto [ia, ib] = std::mismatch(pa, pa + common, pb);
-    if (ia != pa + common)
-        return CodePointRank(*ia) < CodePointRank(*ib);
+    qsizetype i = 0;
+    for (; i + 4 <= common; i += 4) {
+        quint64 x, y;
+        std::memcpy(&x, pa + i, sizeof x);
+        std::memcpy(&y, pb + i, sizeof y);
+        if (x != y) {
+            // The lowest differing bits belong to the first differing unit (little-endian).
+            static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+            i += qsizetype(std::countr_zero(x ^ y) / 16);
+            return CodePointRank(pa[i]) < CodePointRank(pb[i]);
+        }
+    }
+    for (; i < common; ++i) {
+        if (pa[i] != pb[i])
+            return CodePointRank(pa[i]) < CodePointRank(pb[i]);
+    }
     return a.size() < b.size();
 }
 
