@@ -86,8 +86,8 @@ void RefreshController::workerDone(RefreshOutcome outcome, RefreshOutcome kept)
     // The exports and the report read the session's last refresh, not the views.
     DisposeOffThread(m_session.adoptRefresh(std::move(kept)));
     const QStringList errors = outcome.results.errors;
-    m_tabs->showSnapshot(std::move(outcome.results));
-    // An audit that waited during the crawl has the lines the views show already.
+    m_tabs->showSnapshot(std::move(outcome.results), outcome.tablesFresh);
+    // An audit left for later during the crawl: the views keep the lines they show.
     if (outcome.auditFresh) {
         m_lastAuditEmpty = outcome.audit.empty();
         m_tabs->auditPane()->setLines(std::move(outcome.audit));

@@ -282,7 +282,7 @@ GroupedListModel *ResultTabs::groupedModel(ResultTab tab) const
     return m_grouped[size_t(tab)];
 }
 
-void ResultTabs::showSnapshot(ResultSnapshot &&snapshot)
+void ResultTabs::showSnapshot(ResultSnapshot &&snapshot, bool tablesFresh)
 {
     m_links->resetRows();
     m_grouped[size_t(ResultTab::H1)]->setRows(std::move(snapshot.h1Tags));
@@ -293,6 +293,8 @@ void ResultTabs::showSnapshot(ResultSnapshot &&snapshot)
     m_grouped[size_t(ResultTab::Descriptions)]->setRows(std::move(snapshot.descriptions));
     m_grouped[size_t(ResultTab::Anchors)]->setRows(std::move(snapshot.anchors));
     m_summary->setValues(snapshot.summary);
+    if (!tablesFresh)
+        return; // left for a later refresh: the views keep what they show
     m_internalUrls->setSignalColumns(std::move(snapshot.signalColumns));
     m_redirects->setRows(std::move(snapshot.redirectChains));
     m_notCrawled->setRows(std::move(snapshot.notCrawled));

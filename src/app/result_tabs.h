@@ -97,8 +97,9 @@ class ResultTabs : public QTabWidget
     void clearPanes();
 
     // Shows what a refresh produced: the grouped lists (taken over), the summary values and
-    // the link list (rebuilt by the refresh); the audit lines are the caller's.
-    void showSnapshot(ResultSnapshot &&snapshot);
+    // the link list (rebuilt by the refresh); the audit lines are the caller's. Without
+    // tablesFresh the page signals, redirects and URLs not crawled stay as they are.
+    void showSnapshot(ResultSnapshot &&snapshot, bool tablesFresh = true);
     // The grouped lists as shown, for the exports and the report.
     void copyGroupedLists(ResultSnapshot *lists) const;
 

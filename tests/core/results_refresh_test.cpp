@@ -1,5 +1,6 @@
 #include "qstring_printer.h"
 #include "results/result_refresh.h"
+#include "session/crawl_session.h"
 #include "store/project_store.h"
 
 #include <QTemporaryDir>
@@ -205,9 +206,10 @@ TEST_F(RefreshTest, AuditReadsAProjectWithoutSomeColumns)
     EXPECT_TRUE(outcome.audit.empty());
 }
 
-// During a crawl the audit runs again only once ten times its last cost has passed; its last
-// lines stand in between. Once the crawl is over, every refresh audits.
-TEST_F(RefreshTest, AuditOfACrawlUnderWayWaitsAndKeepsItsLastLines)
+// During a crawl the audit and the reads of whole tables run again only once ten times their
+// last time has passed; the grouped lists and counts do not wait. Once the crawl is over, every
+// refresh reads everything.
+TEST_F(RefreshTest, WholeTableReadsOfACrawlUnderWayWait)
 {
     page("http://s/", "Same", "", "Welcome");
     LiveTally live;
@@ -216,20 +218,50 @@ TEST_F(RefreshTest, AuditOfACrawlUnderWayWaitsAndKeepsItsLastLines)
 
     const RefreshOutcome first = RefreshResults(m_store, records, 1000, &live, true);
     EXPECT_TRUE(first.auditFresh);
+    EXPECT_TRUE(first.tablesFresh);
     ASSERT_FALSE(first.audit.empty());
 
     page("http://s/a", "Same", "", "A"); // a duplicate title, and a page with no description
-    live.auditCost = std::chrono::hours(1);
+    live.wholeTablesCost = std::chrono::hours(1);
     const RefreshOutcome waited = RefreshResults(m_store, records, 1000, &live, true);
     EXPECT_FALSE(waited.auditFresh);
-    EXPECT_EQ(AuditLineTexts(waited.audit), AuditLineTexts(first.audit));
-    EXPECT_EQ(waited.issues.size(), first.issues.size());
-    EXPECT_EQ(waited.results.summary.internalUrls, 2); // the counts do not wait
+    EXPECT_FALSE(waited.tablesFresh);
+    EXPECT_TRUE(waited.audit.empty());
+    EXPECT_EQ(waited.results.summary.internalUrls, 2);
     EXPECT_EQ(waited.results.titles.size(), 1u);
+    EXPECT_EQ(waited.results.titles.front().occurrence, "2");
 
     const RefreshOutcome done = RefreshResults(m_store, records, 1000, &live, false);
     EXPECT_TRUE(done.auditFresh);
-    EXPECT_GT(done.audit.size(), first.audit.size());
+    EXPECT_TRUE(done.tablesFresh);
     const RefreshOutcome whole = RefreshResults(m_store, records);
+    EXPECT_GT(done.audit.size(), first.audit.size());
     EXPECT_EQ(AuditLineTexts(done.audit), AuditLineTexts(whole.audit));
+}
+
+// The session's last refresh keeps what a refresh during the crawl left for later, and takes
+// the rest.
+TEST(SessionRefresh, KeepsWhatARefreshLeftForLater)
+{
+    CrawlSession session;
+    RefreshOutcome full;
+    full.audit.push_back({{{QStringLiteral("http://s/ has no title")}}});
+    full.results.notCrawled.push_back(
+        {QStringLiteral("http://s/x"), QStringLiteral("r"), {}, {}, 1});
+    full.results.titles.push_back({QStringLiteral("Old"), QStringLiteral("1")});
+    session.adoptRefresh(std::move(full));
+
+    RefreshOutcome partial;
+    partial.auditFresh = false;
+    partial.tablesFresh = false;
+    partial.results.titles.push_back({QStringLiteral("New"), QStringLiteral("2")});
+    const RefreshOutcome previous = session.adoptRefresh(std::move(partial));
+
+    const RefreshOutcome &last = session.lastRefresh();
+    EXPECT_EQ(last.results.titles.front().caption, "New");
+    ASSERT_EQ(last.audit.size(), 1u);
+    EXPECT_EQ(last.audit.front().text(), "http://s/ has no title");
+    ASSERT_EQ(last.results.notCrawled.size(), 1u);
+    EXPECT_TRUE(last.auditFresh && last.tablesFresh);
+    EXPECT_EQ(previous.results.titles.front().caption, "Old");
 }

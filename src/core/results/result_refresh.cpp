@@ -51,11 +51,11 @@ bool TallyComplete(LiveTally *live)
 
 } // namespace
 
-// Whether the audit of a crawl under way may keep its last lines this time.
-bool AuditMayWait(const LiveTally *live, bool crawling)
+// Whether a refresh during a crawl may leave the reads of whole tables out this time.
+bool WholeTablesMayWait(const LiveTally *live, bool crawling)
 {
-    return live && crawling && live->audited &&
-           std::chrono::steady_clock::now() - live->auditedAt < live->auditCost * 10;
+    return live && crawling && live->wholeTablesRead &&
+           std::chrono::steady_clock::now() - live->wholeTablesReadAt < live->wholeTablesCost * 10;
 }
 
 RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records, int slowResponseMs,
@@ -76,35 +76,40 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     records.foundLinks.assign(results.foundLinks);
     const qint64 listsDone = ThreadCpuMicroseconds();
 
-    step(results, [&](QString *error) {
-        auto columns = std::make_shared<QHash<QString, QStringList>>();
-        const bool ok = QuerySignalColumns(store, columns.get(), error);
-        results.signalColumns = std::move(columns);
-        return ok;
-    });
-    step(results, [&](QString *error) {
-        return QueryRedirectChains(store, &results.redirectChains, error);
-    });
-    step(results,
-         [&](QString *error) { return ReadNotCrawled(store, &results.notCrawled, error); });
-
-    // The crawler may still append: both lists are copied once, under their locks.
-    results.categories = records.categories.snapshot();
     std::unique_lock<std::mutex> liveLock;
     if (live)
         liveLock = std::unique_lock(live->mutex);
-    const qint64 queriesDone = ThreadCpuMicroseconds();
-    if (AuditMayWait(live, crawling)) {
-        // The page list is copied for the audit only; the summary counts it where it stands.
-        results.summary = SummaryOf(results);
+    const bool wait = WholeTablesMayWait(live, crawling);
+    const auto tablesStarted = std::chrono::steady_clock::now();
+    if (wait) {
+        outcome.tablesFresh = false;
+    } else {
+        step(results, [&](QString *error) {
+            auto columns = std::make_shared<QHash<QString, QStringList>>();
+            const bool ok = QuerySignalColumns(store, columns.get(), error);
+            results.signalColumns = std::move(columns);
+            return ok;
+        });
+        step(results, [&](QString *error) {
+            return QueryRedirectChains(store, &results.redirectChains, error);
+        });
+        step(results,
+             [&](QString *error) { return ReadNotCrawled(store, &results.notCrawled, error); });
+    }
+
+    // The crawler may still append: both lists are copied once, under their locks. The page
+    // list is copied for the audit only; without it the summary counts the list as it stands.
+    results.categories = records.categories.snapshot();
+    if (!wait)
+        results.internalUrls = records.internalUrls.snapshot();
+    results.summary = SummaryOf(results);
+    if (wait)
         results.summary.internalUrls = records.internalUrls.size();
-        outcome.audit = live->lastAudit;
-        outcome.issues = live->lastIssues;
+    const qint64 queriesDone = ThreadCpuMicroseconds();
+
+    if (wait) {
         outcome.auditFresh = false;
     } else {
-        results.internalUrls = records.internalUrls.snapshot();
-        results.summary = SummaryOf(results);
-        const auto auditStarted = std::chrono::steady_clock::now();
         AuditInputs audit;
         audit.pages = &results.internalUrls;
         audit.titles = &results.titles;
@@ -119,12 +124,10 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
         outcome.issues = IssueOverview(outcome.audit);
         results.errors << audited.errors;
         if (live) {
-            live->audited = true;
-            live->auditedAt = std::chrono::steady_clock::now();
-            live->auditCost = std::chrono::duration_cast<std::chrono::microseconds>(
-                live->auditedAt - auditStarted);
-            live->lastAudit = outcome.audit;
-            live->lastIssues = outcome.issues;
+            live->wholeTablesRead = true;
+            live->wholeTablesReadAt = std::chrono::steady_clock::now();
+            live->wholeTablesCost = std::chrono::duration_cast<std::chrono::microseconds>(
+                live->wholeTablesReadAt - tablesStarted);
         }
     }
     const qint64 finished = ThreadCpuMicroseconds();

@@ -30,14 +30,12 @@ struct LiveTally {
     std::shared_ptr<WrittenRows> written = std::make_shared<WrittenRows>();
     std::mutex mutex; // one refresh at a time brings the tally up to date
     ResultTally tally;
-    // The audit reads every page, so while the crawl runs it runs again only once ten times
-    // its last cost has passed (a tenth of a core at most); its last lines stand in between.
-    // Under mutex too.
-    bool audited = false;
-    std::chrono::steady_clock::time_point auditedAt;
-    std::chrono::microseconds auditCost{0};
-    AuditLines lastAudit;
-    IssueRows lastIssues;
+    // The audit and the page signals, redirect chains and URLs not crawled read whole tables,
+    // so while the crawl runs they are read again only once ten times the last read's time
+    // has passed (a tenth of a core at most). Under mutex too.
+    bool wholeTablesRead = false;
+    std::chrono::steady_clock::time_point wholeTablesReadAt;
+    std::chrono::microseconds wholeTablesCost{0};
 };
 
 // What one refresh produces: the lists and summary values, the audit's message lines and their
@@ -48,8 +46,11 @@ struct RefreshOutcome {
     ResultSnapshot results;
     AuditLines audit;
     IssueRows issues;
-    // False when the audit was not run again and audit and issues are the last run's.
+    // False when the audit was left for a later refresh: audit and issues are empty, and the
+    // last ones still stand. tablesFresh likewise for signalColumns, redirectChains and
+    // notCrawled.
     bool auditFresh = true;
+    bool tablesFresh = true;
     // CPU time of the refresh thread in microseconds: the grouped lists, the other queries and
     // copies, the audit, and the whole.
     struct Cost {
@@ -68,7 +69,7 @@ struct RefreshOutcome {
 // their locks and the store under its lock.
 // slowResponseMs: a page that answers slower gets a message (SlowResponseMs). live: the crawl's
 // tally, when it has one; the grouped lists then come from it. crawling: the crawl is still
-// running, so the audit may wait (see LiveTally).
+// running, so the reads of whole tables may wait (see LiveTally).
 RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
                               int slowResponseMs = 1000, LiveTally *live = nullptr,
                               bool crawling = false);

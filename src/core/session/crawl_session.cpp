@@ -223,7 +223,7 @@ void CrawlSession::close()
 
 const RefreshOutcome &CrawlSession::refresh()
 {
-    m_lastRefresh = computeRefresh();
+    adoptRefresh(computeRefresh());
     return m_lastRefresh;
 }
 
@@ -237,6 +237,19 @@ RefreshOutcome CrawlSession::computeRefresh()
 
 RefreshOutcome CrawlSession::adoptRefresh(RefreshOutcome outcome)
 {
+    // What a refresh during the crawl left for later still stands from the refresh before.
+    if (!outcome.auditFresh) {
+        outcome.audit = std::move(m_lastRefresh.audit);
+        outcome.issues = std::move(m_lastRefresh.issues);
+        outcome.auditFresh = true;
+    }
+    if (!outcome.tablesFresh) {
+        ResultSnapshot &last = m_lastRefresh.results;
+        outcome.results.signalColumns = std::move(last.signalColumns);
+        outcome.results.redirectChains = std::move(last.redirectChains);
+        outcome.results.notCrawled = std::move(last.notCrawled);
+        outcome.tablesFresh = true;
+    }
     return std::exchange(m_lastRefresh, std::move(outcome));
 }
 
