@@ -67,10 +67,9 @@ void RefreshController::startWorker()
             if (settled)
                 CreateLookupIndexes(session.store(), nullptr); // without them look-ups scan
             RefreshOutcome outcome = session.computeRefresh();
-            // The views read the record lists themselves; the copies would only be freed on
-            // the GUI thread.
+            // The views read the record lists themselves; the copy would only be freed on the
+            // GUI thread.
             outcome.results.internalUrls = {};
-            outcome.results.foundLinks = {};
             // The session keeps a copy and the views take the lists: the copy is made here,
             // where a list of a million rows costs no frame.
             auto kept = std::make_shared<RefreshOutcome>(outcome);

@@ -116,11 +116,12 @@ TEST_F(RefreshTest, GroupedListsInCountOrderWithNotCheckedYetForNull)
     const ResultSnapshot &r = outcome.results;
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join(u'\n').toStdString();
 
-    ASSERT_EQ(r.foundLinks.size(), 3u);
-    EXPECT_EQ(r.foundLinks[0].FPage, "http://s/a");
-    EXPECT_EQ(r.foundLinks[0].FType, "Internal");
-    EXPECT_EQ(r.foundLinks[0].FCount, "3");
-    EXPECT_EQ(r.foundLinks[0].FResponse, "");
+    EXPECT_TRUE(r.foundLinks.empty()); // the shared list holds them
+    ASSERT_EQ(m_links.size(), 3);
+    EXPECT_EQ(m_links.at(0).FPage, "http://s/a");
+    EXPECT_EQ(m_links.at(0).FType, "Internal");
+    EXPECT_EQ(m_links.at(0).FCount, "3");
+    EXPECT_EQ(m_links.at(0).FResponse, "");
     EXPECT_EQ(captions(r.titles), QStringList({"<Not Checked Yet>=3", "Same=2", "Home=1"}));
     EXPECT_EQ(captions(r.descriptions).first(), "<Not Checked Yet>=3");
     EXPECT_EQ(captions(r.anchors).first(), "About us=2");
@@ -175,7 +176,8 @@ TEST_F(RefreshTest, FailedQueriesLeaveTheirListsEmptyAndTheRefreshGoesOn)
     }
     EXPECT_TRUE(r.h1Tags.empty());
     EXPECT_EQ(r.titles.size(), 1u);
-    EXPECT_EQ(r.foundLinks.size(), 1u);
+    EXPECT_EQ(m_links.size(), 1);
+    EXPECT_EQ(r.summary.links, 1);
     EXPECT_EQ(AuditLineTexts(outcome.audit),
               QStringList({"Title is empty (0 chars) URL: http://s/",
                            "H1 tag is empty (0 chars) URL: http://s/"}));

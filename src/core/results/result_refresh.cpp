@@ -72,8 +72,10 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     } else {
         QueryGroupedLists(store, results);
     }
-    // The shared list is replaced whole, so statuses of an earlier check are gone.
-    records.foundLinks.assign(results.foundLinks);
+    // The shared list is replaced whole, so statuses of an earlier check are gone. It is the
+    // one the views and exports read: the outcome keeps only its count.
+    const auto linkCount = qint64(results.foundLinks.size());
+    records.foundLinks.assign(std::exchange(results.foundLinks, {}));
     const qint64 listsDone = ThreadCpuMicroseconds();
 
     std::unique_lock<std::mutex> liveLock;
@@ -103,6 +105,7 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     if (!wait)
         results.internalUrls = records.internalUrls.snapshot();
     results.summary = SummaryOf(results);
+    results.summary.links = linkCount;
     if (wait)
         results.summary.internalUrls = records.internalUrls.size();
     const qint64 queriesDone = ThreadCpuMicroseconds();

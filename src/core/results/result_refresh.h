@@ -62,8 +62,9 @@ struct RefreshOutcome {
 };
 
 // One refresh of the result views, in order: FoundLinks rebuilt from the grouped LINKS query
-// (every status emptied), H1 to H4, Titles, Descriptions, Anchors, the eight summary values,
-// then the audit and its overview. A failed query leaves its list empty and the refresh goes on.
+// (every status emptied; records.foundLinks takes it, results.foundLinks stays empty), H1 to H4,
+// Titles, Descriptions, Anchors, the eight summary values, then the audit and its overview. A
+// failed query leaves its list empty and the refresh goes on.
 //
 // Safe to run on any thread: it touches no widget, reads the page and category lists through
 // their locks and the store under its lock.
