@@ -1,6 +1,7 @@
 #include "crawl_run.h"
 #include "local_http_server.h"
 #include "results/result_queries.h"
+#include "results/result_refresh.h"
 #include "results/result_tally.h"
 
 #include <QRegularExpression>
@@ -232,6 +233,36 @@ TEST(ResultTallyCrawl, EqualsTheGroupedQueries)
     // The crawl stopped with pages still queued.
     EXPECT_TRUE(Lines(stored.titles).join(u'\n').contains(NotCheckedYetText()));
     EXPECT_GT(storedLinks.size(), 100u);
+}
+
+} // namespace
+
+namespace
+{
+
+// Rows that no refresh takes are counted by the writer once many wait, so memory stays flat
+// during a crawl without refreshes, and the lists still come out whole.
+TEST(LiveTallyRows, ManyWaitingRowsAreCountedWhereTheyAreWritten)
+{
+    LiveTally live;
+    const auto rows = qsizetype(WrittenRows::kFull) + 10;
+    std::vector<WrittenRowBatch::Link> links;
+    for (qsizetype i = 0; i < rows; ++i)
+        links.push_back({QStringLiteral("http://s/%1").arg(i % 1000), QStringLiteral("Internal"),
+                         QStringLiteral("a")});
+    live.written->addLinks(std::move(links));
+    EXPECT_TRUE(live.written->take().links.empty()); // counted already
+
+    live.written->addLinks({{QStringLiteral("http://s/new"), QStringLiteral("Internal"), {}}});
+    live.countWritten();
+    std::vector<TFoundlinks> found;
+    ResultSnapshot lists;
+    live.tally.fill(&found, &lists);
+    ASSERT_EQ(found.size(), 1001u);
+    EXPECT_EQ(found.front().FCount, QString::number(rows / 1000 + 1)); // the first ten texts
+    EXPECT_EQ(found.back().FPage, "http://s/new");
+    ASSERT_EQ(lists.anchors.size(), 2u);
+    EXPECT_EQ(lists.anchors.front().occurrence, QString::number(rows));
 }
 
 } // namespace

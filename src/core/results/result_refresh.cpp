@@ -51,6 +51,24 @@ bool TallyComplete(LiveTally *live)
 
 } // namespace
 
+LiveTally::LiveTally()
+{
+    // The writer calls back with the rows' lock released; the tally's own lock orders it with
+    // a refresh.
+    written->setOnFull([this] { countWritten(); });
+}
+
+LiveTally::~LiveTally()
+{
+    written->setOnFull({});
+}
+
+void LiveTally::countWritten()
+{
+    std::lock_guard lock(tallyMutex);
+    tally.apply(written->take());
+}
+
 // Whether a refresh during a crawl may leave the reads of whole tables out this time.
 bool WholeTablesMayWait(const LiveTally *live, bool crawling)
 {
@@ -66,7 +84,7 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     const qint64 started = ThreadCpuMicroseconds();
 
     if (TallyComplete(live)) {
-        std::lock_guard lock(live->mutex);
+        std::lock_guard lock(live->tallyMutex);
         live->tally.apply(live->written->take());
         live->tally.fill(&results.foundLinks, &results);
     } else {

@@ -27,9 +27,17 @@ struct ResultRecords {
 // is known (written is complete), a refresh adds the rows written since the one before instead
 // of grouping the tables again; the outcome is the same.
 struct LiveTally {
+    LiveTally();
+    ~LiveTally();
+    LiveTally(const LiveTally &) = delete;
+    LiveTally &operator=(const LiveTally &) = delete;
+    // Counts the rows written so far (the refresh, or the writer when many are waiting).
+    void countWritten();
+
     std::shared_ptr<WrittenRows> written = std::make_shared<WrittenRows>();
-    std::mutex mutex; // one refresh at a time brings the tally up to date
+    std::mutex tallyMutex; // one thread at a time brings the tally up to date
     ResultTally tally;
+    std::mutex mutex; // one refresh at a time reads the whole tables
     // The audit and the page signals, redirect chains and URLs not crawled read whole tables,
     // so while the crawl runs they are read again only once ten times the last read's time
     // has passed (a tenth of a core at most). Under mutex too.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -37,21 +38,33 @@ struct WrittenRowBatch {
 class WrittenRows
 {
   public:
-    void addLinks(std::vector<WrittenRowBatch::Link> &&links)
+    // Rows held before onFull is called (from the writing thread, after the rows are added), so
+    // that a reader that seldom takes them (no refresh during a command-line crawl) still keeps
+    // memory flat: onFull takes them and counts them at once.
+    static constexpr size_t kFull = 65536;
+    void setOnFull(std::function<void()> onFull)
     {
         std::lock_guard lock(m_mutex);
+        m_onFull = std::move(onFull);
+    }
+
+    void addLinks(std::vector<WrittenRowBatch::Link> &&links)
+    {
+        std::unique_lock lock(m_mutex);
         if (m_batch.links.empty())
             m_batch.links = std::move(links);
         else
             m_batch.links.insert(m_batch.links.end(), std::make_move_iterator(links.begin()),
                                  std::make_move_iterator(links.end()));
+        notifyIfFull(lock);
     }
     void addPage(WrittenRowBatch::Page page, std::vector<WrittenRowBatch::Heading> headings)
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_batch.pages.push_back(std::move(page));
         m_batch.headings.insert(m_batch.headings.end(), std::make_move_iterator(headings.begin()),
                                 std::make_move_iterator(headings.end()));
+        notifyIfFull(lock);
     }
     void addQueuedPage()
     {
@@ -75,9 +88,19 @@ class WrittenRows
     }
 
   private:
+    void notifyIfFull(std::unique_lock<std::mutex> &lock)
+    {
+        if (m_batch.links.size() + m_batch.headings.size() < kFull || !m_onFull)
+            return;
+        const std::function<void()> onFull = m_onFull;
+        lock.unlock(); // onFull takes the rows
+        onFull();
+    }
+
     mutable std::mutex m_mutex;
     WrittenRowBatch m_batch;
     bool m_incomplete = false;
+    std::function<void()> m_onFull;
 };
 
 } // namespace pw
