@@ -199,6 +199,34 @@ void BM_TallyTicks(benchmark::State &state)
     }
 }
 
+// The refresh at a crawl's completion: the lists counted as the rows were written (every tick
+// but the last counted beforehand), then the last tick, the other reads and the audit.
+void BM_CompletionRefresh(benchmark::State &state)
+{
+    Project &p = project();
+    const std::vector<WrittenRowBatch> ticks = writtenTicks();
+    for (auto _ : state) {
+        state.PauseTiming();
+        LiveTally live;
+        for (size_t i = 0; i + 1 < ticks.size(); ++i)
+            live.tally.apply(ticks[i]);
+        std::vector<TFoundlinks> links;
+        ResultSnapshot lists;
+        live.tally.fill(&links, &lists);
+        WrittenRowBatch last = ticks.back();
+        live.written->addLinks(std::move(last.links));
+        for (size_t i = 0; i < last.pages.size(); ++i)
+            live.written->addPage(last.pages[i], i == 0 ? std::move(last.headings)
+                                                        : std::vector<WrittenRowBatch::Heading>());
+        state.ResumeTiming();
+        RefreshOutcome outcome =
+            RefreshResults(p.store, {p.urls, p.links, p.categories}, 1000, &live, false);
+        state.counters["lists_ms"] = double(outcome.cost.lists) / 1000.0;
+        state.counters["audit_ms"] = double(outcome.cost.audit) / 1000.0;
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
 BENCHMARK(BM_LinksQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HeadingsQuery)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_TEMPLATE(BM_GroupedQuery, QueryTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -209,6 +237,7 @@ BENCHMARK_TEMPLATE(BM_GroupedQuery, QueryAnchors)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Audit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TallyTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompletionRefresh)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 } // namespace pw
