@@ -1,5 +1,6 @@
 #include "models/internal_urls_model.h"
 
+#include "dispose.h"
 #include "models/search_role.h"
 #include "result_icons.h"
 #include "results/row_keys.h"
@@ -81,7 +82,8 @@ QVariant InternalUrlsModel::data(const QModelIndex &index, int role) const
 
 void InternalUrlsModel::setSignalColumns(std::shared_ptr<const QHash<QString, QStringList>> columns)
 {
-    m_signals = std::move(columns);
+    // The last holder of the old texts may be this model: they are freed off the GUI thread.
+    DisposeOffThread(std::exchange(m_signals, std::move(columns)));
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, kFirstSignalColumn), index(rowCount() - 1, columnCount() - 1));
 }

@@ -1,5 +1,6 @@
 #include "models/not_crawled_model.h"
 
+#include "dispose.h"
 #include "models/search_role.h"
 #include "ui_text.h"
 
@@ -120,8 +121,10 @@ std::shared_ptr<const RowKeySource> NotCrawledModel::rowKeys() const
 void NotCrawledModel::setRows(std::vector<NotCrawledRow> rows)
 {
     beginResetModel();
-    m_rows = std::make_shared<const std::vector<NotCrawledRow>>(std::move(rows));
+    auto old =
+        std::exchange(m_rows, std::make_shared<const std::vector<NotCrawledRow>>(std::move(rows)));
     endResetModel();
+    DisposeOffThread(std::move(old));
 }
 
 } // namespace pw

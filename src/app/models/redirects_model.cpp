@@ -1,5 +1,6 @@
 #include "models/redirects_model.h"
 
+#include "dispose.h"
 #include "models/search_role.h"
 #include "result_icons.h"
 #include "ui_text.h"
@@ -81,8 +82,9 @@ QVariant RedirectsModel::headerData(int section, Qt::Orientation orientation, in
 void RedirectsModel::setRows(std::vector<RedirectChainRow> rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    std::vector<RedirectChainRow> old = std::exchange(m_rows, std::move(rows));
     endResetModel();
+    DisposeOffThread(std::move(old));
 }
 
 } // namespace pw
