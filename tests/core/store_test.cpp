@@ -372,6 +372,55 @@ TEST_F(StoreTest, CloseDeletesTheWorkingFileUnlessAskedToKeepIt)
     reopened.closeKeepingFile();
 }
 
+// A process that ended without closing its connection leaves a log beside its file; SQLite reads
+// such a log into whatever file then has that name. Whatever the store copies over a file must
+// not take in the log of the file it replaced.
+TEST_F(StoreTest, ALogLeftBesideAFileIsNotReadIntoTheCopyThatReplacesIt)
+{
+    // A log holding a PAGES row, put back beside its file after the connection closed.
+    const auto leaveLog = [this](const QString &file) {
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(kTemplate, file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                               "insert into PAGES (URL,DEEP) values ('http://stale/', 0);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(file + "-wal", path("kept-wal")));
+        sqlite3_close(db);
+        ASSERT_TRUE(QFile::rename(path("kept-wal"), file + "-wal"));
+    };
+    const QString project = path("site.db");
+    ASSERT_TRUE(QFile::copy(kTemplate, project));
+    QFile::setPermissions(project, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    makeDatabase(project, "insert into PAGES (URL,DEEP) values ('http://kept/', 0);");
+
+    leaveLog(working());
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error))
+        << error.toStdString();
+    EXPECT_EQ(count(store, "PAGES"), 0) << "a new crawl";
+
+    leaveLog(working());
+    ASSERT_TRUE(store.loadProject(project, working(), &error)) << error.toStdString();
+    std::vector<TInternalUrl> pages;
+    ASSERT_TRUE(ReadProjectPages(store, &pages, &error)) << error.toStdString();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].FPage, "http://kept/");
+
+    const QString saved = path("saved.db");
+    leaveLog(saved);
+    ASSERT_TRUE(store.saveProjectAs(saved, &error)) << error.toStdString();
+    ProjectStore reopened;
+    ASSERT_TRUE(reopened.openReadOnly(saved, &error)) << error.toStdString();
+    pages.clear();
+    ASSERT_TRUE(ReadProjectPages(reopened, &pages, &error)) << error.toStdString();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].FPage, "http://kept/");
+}
+
 TEST_F(StoreTest, LoadReadsPagesByColumnNameAndLeavesTheSourceAlone)
 {
     const QString project = path("site.db");
