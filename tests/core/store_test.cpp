@@ -1,3 +1,4 @@
+#include "qstring_printer.h"
 #include "store/project_pages.h"
 #include "store/project_store.h"
 #include "store/schema.h"
@@ -57,6 +58,24 @@ qint64 count(ProjectStore &store, const QString &table)
         << error.toStdString();
     return rows.empty() ? -1 : rows.front().integer(0);
 }
+
+// The files in the test's folder whose names start with that of path: the file itself, and its
+// log and log index or journal when there are any.
+QStringList filesBeside(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.dir().entryList({file.fileName() + "*"}, QDir::Files, QDir::Name);
+}
+
+// Bytes 18 and 19 of a database header: 1 and 1 in a rollback journal file, 2 and 2 in a file
+// in write-ahead log mode.
+QByteArray journalVersions(const QString &path)
+{
+    return readAll(path).mid(18, 2);
+}
+
+const QByteArray kRollbackJournal("\x01\x01", 2);
+const QByteArray kWriteAheadLog("\x02\x02", 2);
 
 QStringList schemaOf(ProjectStore &store)
 {
@@ -130,6 +149,9 @@ TEST_F(StoreTest, MemoryProjectIsSavedWholeIntoAFile)
     ASSERT_TRUE(store.execute(kInsertPage, {"http://b/", "1"}, &error));
     ASSERT_TRUE(store.commitBatch(&error));
     EXPECT_FALSE(QFile::exists(saved + ".saving"));
+
+    EXPECT_EQ(journalVersions(saved), kRollbackJournal);
+    EXPECT_TRUE(filesBeside(working()).isEmpty()) << "a memory project has no files";
 
     ProjectStore copy;
     ASSERT_TRUE(copy.loadProject(saved, path("project2.db"), &error)) << error.toStdString();
@@ -298,7 +320,12 @@ TEST_F(StoreTest, SaveCopiesEveryWrittenRowEvenInTheMiddleOfABatch)
     const QString saved = path("saved.db");
     writeFile(saved, "an older file that is replaced");
     ASSERT_TRUE(store.saveProjectAs(saved, &error)) << error.toStdString();
-    EXPECT_EQ(readAll(saved), readAll(working()));
+    // The open working file keeps a log; the save copies it into the file first, so the copy is
+    // the file itself, marked as the rollback journal file every saved project is.
+    QByteArray expected = readAll(working());
+    ASSERT_EQ(expected.mid(18, 2), kWriteAheadLog);
+    expected.replace(18, 2, kRollbackJournal);
+    EXPECT_EQ(readAll(saved), expected);
     // The batch goes on after the save.
     ASSERT_TRUE(store.execute(kInsertPage, {"http://b/", "1"}, &error));
     ASSERT_TRUE(store.commitBatch(&error));
@@ -306,6 +333,13 @@ TEST_F(StoreTest, SaveCopiesEveryWrittenRowEvenInTheMiddleOfABatch)
     ProjectStore copy;
     ASSERT_TRUE(copy.loadProject(saved, path("project2.db"), &error)) << error.toStdString();
     EXPECT_EQ(count(copy, "PAGES"), 1);
+    // Opened where it lies, only for reading: a file of its own, and nothing is made beside it.
+    ProjectStore inPlace;
+    ASSERT_TRUE(inPlace.openReadOnly(saved, &error)) << error.toStdString();
+    EXPECT_EQ(count(inPlace, "PAGES"), 1);
+    EXPECT_EQ(filesBeside(saved), QStringList{"saved.db"});
+    inPlace.close();
+    EXPECT_EQ(filesBeside(saved), QStringList{"saved.db"});
 
     EXPECT_FALSE(store.saveProjectAs(path("no/such/folder/x.db"), &error));
     EXPECT_FALSE(error.isEmpty());
@@ -314,9 +348,12 @@ TEST_F(StoreTest, SaveCopiesEveryWrittenRowEvenInTheMiddleOfABatch)
 TEST_F(StoreTest, CloseDeletesTheWorkingFileUnlessAskedToKeepIt)
 {
     ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error));
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
+    EXPECT_EQ(filesBeside(working()),
+              (QStringList{"project1.db", "project1.db-shm", "project1.db-wal"}));
     store.close();
     EXPECT_FALSE(store.isOpen());
-    EXPECT_FALSE(QFile::exists(working()));
+    EXPECT_TRUE(filesBeside(working()).isEmpty());
     store.close(); // a second close is harmless
 
     // A crawl into the project file itself keeps it, with every row (a batch still open
@@ -326,11 +363,62 @@ TEST_F(StoreTest, CloseDeletesTheWorkingFileUnlessAskedToKeepIt)
     ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
     store.closeKeepingFile();
     store.close();
-    ASSERT_TRUE(QFile::exists(working()));
+    // A rollback journal file like any saved project, whole without a log beside it.
+    EXPECT_EQ(filesBeside(working()), QStringList{"project1.db"});
+    EXPECT_EQ(journalVersions(working()), kRollbackJournal);
     ProjectStore reopened;
     ASSERT_TRUE(reopened.loadProject(working(), working(), &error)) << error.toStdString();
     EXPECT_EQ(count(reopened, "PAGES"), 1);
     reopened.closeKeepingFile();
+}
+
+// A process that ended without closing its connection leaves a log beside its file; SQLite reads
+// such a log into whatever file then has that name. Whatever the store copies over a file must
+// not take in the log of the file it replaced.
+TEST_F(StoreTest, ALogLeftBesideAFileIsNotReadIntoTheCopyThatReplacesIt)
+{
+    // A log holding a PAGES row, put back beside its file after the connection closed.
+    const auto leaveLog = [this](const QString &file) {
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(kTemplate, file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                               "insert into PAGES (URL,DEEP) values ('http://stale/', 0);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(file + "-wal", path("kept-wal")));
+        sqlite3_close(db);
+        ASSERT_TRUE(QFile::rename(path("kept-wal"), file + "-wal"));
+    };
+    const QString project = path("site.db");
+    ASSERT_TRUE(QFile::copy(kTemplate, project));
+    QFile::setPermissions(project, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    makeDatabase(project, "insert into PAGES (URL,DEEP) values ('http://kept/', 0);");
+
+    leaveLog(working());
+    ASSERT_TRUE(store.openForCrawl(DatabaseLocation::File, kTemplate, working(), &error))
+        << error.toStdString();
+    EXPECT_EQ(count(store, "PAGES"), 0) << "a new crawl";
+
+    leaveLog(working());
+    ASSERT_TRUE(store.loadProject(project, working(), &error)) << error.toStdString();
+    std::vector<TInternalUrl> pages;
+    ASSERT_TRUE(ReadProjectPages(store, &pages, &error)) << error.toStdString();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].FPage, "http://kept/");
+
+    const QString saved = path("saved.db");
+    leaveLog(saved);
+    ASSERT_TRUE(store.saveProjectAs(saved, &error)) << error.toStdString();
+    ProjectStore reopened;
+    ASSERT_TRUE(reopened.openReadOnly(saved, &error)) << error.toStdString();
+    pages.clear();
+    ASSERT_TRUE(ReadProjectPages(reopened, &pages, &error)) << error.toStdString();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].FPage, "http://kept/");
 }
 
 TEST_F(StoreTest, LoadReadsPagesByColumnNameAndLeavesTheSourceAlone)

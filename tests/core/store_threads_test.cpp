@@ -1,9 +1,13 @@
+#include "qstring_printer.h"
 #include "store/project_store.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 namespace pw
@@ -14,10 +18,50 @@ namespace
 const QString kTemplate = QStringLiteral(PW_BIN_DIR "/empty.db");
 const QString kInsertLink =
     QStringLiteral("insert into LINKS (URL,LINK,FOLLOW,TYPE,ANCHOR) values (?,?,?,?,?);");
+const QString kInsertPage = QStringLiteral("insert into PAGES (URL,DEEP) values (?,?);");
 
-// The crawler writes while the window reads on the same connection; without the store's lock
-// the reader's statements would run in the middle of the writer's.
-TEST(StoreThreadsTest, WriterAndStreamingReaderShareOneConnection)
+// One thread waits here until another opens it. The wait is bounded, so a store that makes the
+// two threads wait for each other fails the test instead of hanging it.
+class Gate
+{
+  public:
+    void open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    // False when the wait ran out.
+    bool wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_opened.wait_for(lock, std::chrono::seconds(10), [this] { return m_open; });
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+QStringList pageUrls(ProjectStore &store)
+{
+    StoreRecords rows;
+    QString error;
+    EXPECT_TRUE(
+        store.query(QStringLiteral("SELECT URL FROM PAGES ORDER BY URL;"), {}, &rows, &error))
+        << error.toStdString();
+    QStringList urls;
+    for (const StoreRecord &row : rows)
+        urls.append(row.text(QStringLiteral("URL")));
+    return urls;
+}
+
+// The crawler writes while the window streams its reads; each read sees the rows of whole
+// batches, never fewer than the read before it.
+TEST(StoreThreadsTest, WriterAndStreamingReaderRunSideBySide)
 {
     QTemporaryDir dir;
     ProjectStore store;
@@ -78,7 +122,8 @@ TEST(StoreThreadsTest, WriterAndStreamingReaderShareOneConnection)
 }
 
 // A query that runs long (a project whose rows take minutes to read) must not hold up the
-// window's close: interrupt() or close() from another thread ends it.
+// window's close: interrupt() or close() from another thread ends it. The query runs on the
+// read connection, as every read outside a page batch does in file mode.
 TEST(StoreThreadsTest, ALongQueryEndsWhenAnotherThreadInterruptsOrCloses)
 {
     // The first row comes at once; the last after 2 * 10^8 steps, most of a minute when left to
@@ -131,34 +176,147 @@ TEST(StoreThreadsTest, ALongQueryEndsWhenAnotherThreadInterruptsOrCloses)
     }
 }
 
+// On each connection: the memory database's, the read connection of a file (a read outside a
+// batch) and its writer's (a read inside one). Both a write and a read from the callback fail.
 TEST(StoreThreadsTest, UsingTheStoreFromItsOwnRowCallbackFailsInsteadOfHanging)
+{
+    struct Case {
+        const char *name;
+        DatabaseLocation location;
+        bool inBatch;
+    };
+    const Case cases[] = {
+        {"memory", DatabaseLocation::Memory, false},
+        {"file, read connection", DatabaseLocation::File, false},
+        {"file, inside a batch", DatabaseLocation::File, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ProjectStore store;
+        QString error;
+        ASSERT_TRUE(store.openForCrawl(c.location, kTemplate, dir.filePath("p.db"), &error));
+        ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
+        if (c.inBatch)
+            store.beginBatch();
+        bool writeOk = true;
+        bool readOk = true;
+        QString writeError;
+        QString readError;
+        ASSERT_TRUE(store.forEachRow(
+            QStringLiteral("SELECT * FROM PAGES;"), {},
+            [&](const StoreCursor &) {
+                writeOk = store.execute(kInsertPage, {"http://c/", "0"}, &writeError);
+                bool found = false;
+                readOk = store.hasRow(QStringLiteral("SELECT 1;"), {}, &found, &readError);
+                return true;
+            },
+            &error))
+            << error.toStdString();
+        EXPECT_FALSE(writeOk);
+        EXPECT_FALSE(readOk);
+        EXPECT_TRUE(writeError.contains("row callbacks")) << writeError.toStdString();
+        EXPECT_TRUE(readError.contains("row callbacks")) << readError.toStdString();
+        if (c.inBatch) {
+            ASSERT_TRUE(store.commitBatch(&error));
+        }
+        // The locks are free again afterwards.
+        bool found = false;
+        ASSERT_TRUE(store.hasRow(QStringLiteral("SELECT * FROM PAGES where URL=?;"), {"http://a/"},
+                                 &found, &error));
+        EXPECT_TRUE(found);
+        ASSERT_TRUE(store.hasRow(QStringLiteral("SELECT * FROM PAGES where URL=?;"), {"http://c/"},
+                                 &found, &error));
+        EXPECT_FALSE(found);
+    }
+}
+
+// The crawler's batch holds the writer's connection (here: inside a row callback, so its lock
+// stays taken) with a row not yet committed. A read on another thread must neither wait for it
+// nor see that row; the batch's own look-ups see it.
+TEST(StoreThreadsTest, AReadOnAnotherThreadNeitherWaitsForNorSeesAnOpenBatch)
 {
     QTemporaryDir dir;
     ProjectStore store;
     QString error;
     ASSERT_TRUE(
-        store.openForCrawl(DatabaseLocation::Memory, kTemplate, dir.filePath("p.db"), &error));
-    ASSERT_TRUE(store.execute(QStringLiteral("insert into PAGES (URL,DEEP) values (?,?);"),
-                              {"http://a/", "0"}, &error));
-    bool innerOk = true;
-    QString innerError;
+        store.openForCrawl(DatabaseLocation::File, kTemplate, dir.filePath("p.db"), &error));
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
+
+    Gate writerHeld;
+    Gate readDone;
+    bool ownRowSeen = false;
+    bool writerWaitedOut = false;
+    bool batchCommitted = false;
+    std::thread crawler([&] {
+        QString e;
+        store.beginBatch();
+        store.execute(kInsertPage, {"http://b/", "1"}, &e);
+        store.hasRow(QStringLiteral("SELECT 1 FROM PAGES WHERE URL = ?;"), {"http://b/"},
+                     &ownRowSeen, &e);
+        store.forEachRow(
+            QStringLiteral("SELECT URL FROM PAGES;"), {},
+            [&](const StoreCursor &) {
+                writerHeld.open();
+                writerWaitedOut = !readDone.wait();
+                return false;
+            },
+            &e);
+        batchCommitted = store.commitBatch(&e);
+    });
+    ASSERT_TRUE(writerHeld.wait());
+    const QStringList seenDuringBatch = pageUrls(store);
+    readDone.open();
+    crawler.join();
+
+    EXPECT_FALSE(writerWaitedOut) << "the read waited for the batch";
+    EXPECT_EQ(seenDuringBatch, QStringList{"http://a/"});
+    EXPECT_TRUE(ownRowSeen);
+    EXPECT_TRUE(batchCommitted);
+    EXPECT_EQ(pageUrls(store), (QStringList{"http://a/", "http://b/"}));
+}
+
+// The other way round: a read that streams its rows slowly (a refresh) holds the read
+// connection, and the crawler's batch still writes and commits meanwhile.
+TEST(StoreThreadsTest, ABatchCommitsWhileAnotherThreadIsReading)
+{
+    QTemporaryDir dir;
+    ProjectStore store;
+    QString error;
+    ASSERT_TRUE(
+        store.openForCrawl(DatabaseLocation::File, kTemplate, dir.filePath("p.db"), &error));
+    ASSERT_TRUE(store.execute(kInsertPage, {"http://a/", "0"}, &error));
+
+    Gate reading;
+    Gate committed;
+    bool wrote = false;
+    std::thread crawler([&] {
+        if (!reading.wait())
+            return;
+        QString e;
+        store.beginBatch();
+        wrote = store.execute(kInsertPage, {"http://b/", "1"}, &e) && store.commitBatch(&e);
+        committed.open();
+    });
+    bool readerWaitedOut = false;
+    QStringList seen;
     ASSERT_TRUE(store.forEachRow(
-        QStringLiteral("SELECT * FROM PAGES;"), {},
-        [&](const StoreCursor &) {
-            innerOk = store.execute(QStringLiteral("SELECT 1;"), {}, &innerError);
+        QStringLiteral("SELECT URL FROM PAGES;"), {},
+        [&](const StoreCursor &row) {
+            seen.append(row.text(0));
+            reading.open();
+            readerWaitedOut = !committed.wait();
             return true;
         },
-        &error));
-    EXPECT_FALSE(innerOk);
-    EXPECT_FALSE(innerError.isEmpty());
-    // The lock is free again afterwards.
-    bool found = false;
-    ASSERT_TRUE(store.hasRow(QStringLiteral("SELECT * FROM PAGES where URL=?;"), {"http://a/"},
-                             &found, &error));
-    EXPECT_TRUE(found);
-    ASSERT_TRUE(store.hasRow(QStringLiteral("SELECT * FROM PAGES where URL=?;"), {"http://b/"},
-                             &found, &error));
-    EXPECT_FALSE(found);
+        &error))
+        << error.toStdString();
+    crawler.join();
+
+    EXPECT_FALSE(readerWaitedOut) << "the batch waited for the read";
+    EXPECT_TRUE(wrote);
+    // The read keeps the state it started on; the next one sees the commit.
+    EXPECT_EQ(seen, QStringList{"http://a/"});
+    EXPECT_EQ(pageUrls(store), (QStringList{"http://a/", "http://b/"}));
 }
 
 } // namespace

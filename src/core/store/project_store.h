@@ -14,9 +14,12 @@
 namespace pw
 {
 
-// The project database of one window: one connection that the crawler thread and the window
-// share. Every statement, and the reading of its rows, runs under one lock, so a reader never
-// sees the connection in the middle of another thread's write. Values are bound as text.
+// The project database of one window, shared by the crawler thread and the window. Writes run on
+// one connection under one lock, so no statement ever runs in the middle of another thread's
+// write. In file mode the working file keeps a write-ahead log and a second, read-only connection
+// with a lock of its own serves the reads of every thread but the one with a page batch open:
+// a long read (a refresh, an export) holds up no write, and waits for none. Those reads see the
+// rows committed so far. Values are bound as text.
 //
 // Failures come back as false plus the error text; the caller shows it and goes on.
 class ProjectStore
@@ -42,13 +45,14 @@ class ProjectStore
     bool openReadOnly(const QString &projectFile, QString *error);
     // Save Project As: a byte copy of the working file (in memory mode a backup of the
     // database), taken under the lock with no write half done, written to target atomically
-    // (an existing target is replaced only on success).
+    // (an existing target is replaced only on success). The log is copied into the file first,
+    // and the copy is a rollback journal file like every saved project.
     bool saveProjectAs(const QString &target, QString *error);
-    // Closes the connection and deletes the working file; errors are ignored. A statement that
-    // another thread is running is interrupted rather than waited for.
+    // Closes the connections and deletes the working file with its log; errors are ignored. A
+    // statement that another thread is running is interrupted rather than waited for.
     void close();
-    // Closes the connection but keeps the working file, for a crawl into a file that is the
-    // project itself (the command line's --db).
+    // Closes the connections but keeps the working file, for a crawl into a file that is the
+    // project itself (the command line's --db): a rollback journal file, with no log beside it.
     void closeKeepingFile();
 
     // Ends the statement that another thread is running now with an "interrupted" error, and
@@ -76,25 +80,40 @@ class ProjectStore
     bool hasRow(const QString &sql, const QStringList &values, bool *found, QString *error);
 
     // Groups the writes of one page into one transaction, committed by commitBatch, so a page
-    // costs one commit instead of one per row. Readers on this connection see every row at
-    // once; other connections see a page's rows when its batch commits.
+    // costs one commit instead of one per row. The thread that opened the batch reads on its
+    // connection and sees every row at once; other threads see a page's rows when its batch
+    // commits.
     void beginBatch();
     bool commitBatch(QString *error = nullptr);
 
   private:
     class Lock;
+    enum class WorkingFile { Keep, Delete, KeepAsRollbackJournal };
     bool openLocked(DatabaseLocation location, QString *error);
-    void closeLocked(bool deleteWorkingFile);
+    void closeLocked(WorkingFile file);
     bool ensureBatchTransaction(QString *error);
     bool backupMemoryTo(const QString &target, QString *error);
+    bool read(const QString &sql, const QStringList &values,
+              const std::function<bool(const StoreCursor &)> &onRow, QString *error);
 
+    // The writer connection's lock, and the thread holding it.
     mutable std::mutex m_mutex;
     mutable std::atomic<std::thread::id> m_owner{};
+    // The read connection's lock, and the thread holding it. Whoever takes both takes m_mutex
+    // first.
+    mutable std::mutex m_readMutex;
+    mutable std::atomic<std::thread::id> m_readOwner{};
     std::atomic<bool> m_interrupt{false};
     SqliteConnection m_connection;
+    // Open only while the working file is in write-ahead log mode; opened and closed with both
+    // locks held.
+    SqliteConnection m_reader;
     QString m_workingFile;
     bool m_memory = false;
     bool m_batch = false;
+    // The thread between beginBatch and commitBatch: the writer. Its reads stay on the writer
+    // connection, which holds its uncommitted rows.
+    std::atomic<std::thread::id> m_batchThread{};
 };
 
 // Commits the batch of one page when it goes out of scope.
