@@ -49,8 +49,12 @@ TInternalUrl InternalUrlList::at(qsizetype row) const
 
 std::vector<TInternalUrl> InternalUrlList::snapshot() const
 {
-    std::lock_guard lock(m_mutex);
-    return {m_items.begin(), m_items.end()};
+    // A block at a time, so the crawler and the views are not held up for a copy of a long
+    // list; a row fetched meanwhile may be copied before or after its update.
+    std::vector<TInternalUrl> out;
+    out.reserve(size_t(size()));
+    visit(0, size(), [&out](qsizetype, const TInternalUrl &entry) { out.push_back(entry); });
+    return out;
 }
 
 void CategoryList::clear()
@@ -104,8 +108,11 @@ void FoundLinkList::clear()
 
 void FoundLinkList::assign(std::vector<TFoundlinks> links)
 {
-    std::lock_guard lock(m_mutex);
-    m_items = std::move(links);
+    {
+        std::lock_guard lock(m_mutex);
+        m_items.swap(links);
+    }
+    // The old rows are freed with the lock released: the views read the list under it.
 }
 
 qsizetype FoundLinkList::size() const
