@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <semaphore>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace pw;
 
@@ -121,4 +124,35 @@ TEST(WorkerThread, DestructionStopsARunningWorkerAndWaits)
         }));
     }
     EXPECT_TRUE(ended.load());
+}
+
+namespace
+{
+
+int ThreadNiceness()
+{
+    return getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+}
+
+} // namespace
+
+// The pool's jobs and the worker threads run at a lower priority than the thread that starts
+// them (the GUI thread), so a busy machine serves the window first.
+TEST(ThreadPriority, BackgroundThreadsYieldToTheStartingThread)
+{
+    const int mine = ThreadNiceness();
+    std::atomic<int> pooled{mine};
+    std::binary_semaphore done{0};
+    BackgroundJob::detach([&] {
+        pooled = ThreadNiceness();
+        done.release();
+    });
+    ASSERT_TRUE(done.try_acquire_for(std::chrono::seconds(10)));
+    std::atomic<int> worker{mine};
+    WorkerThread thread;
+    thread.start([&] { worker = ThreadNiceness(); });
+    thread.wait();
+    EXPECT_GT(pooled.load(), mine);
+    EXPECT_GT(worker.load(), mine);
+    EXPECT_EQ(ThreadNiceness(), mine);
 }

@@ -1,5 +1,7 @@
 #include "threads/background_job.h"
 
+#include "threads/thread_niceness.h"
+
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -53,6 +55,7 @@ BackgroundJob BackgroundJob::start(QObject *context, std::function<void()> work,
         });
     }
     JobPool().start([state, context, work = std::move(work)] {
+        YieldToInteractiveThreads();
         work();
         std::lock_guard lock(state->mutex);
         if (context && !state->cancelled) {
@@ -80,7 +83,10 @@ BackgroundJob BackgroundJob::start(QObject *context, std::function<void()> work,
 
 void BackgroundJob::detach(std::function<void()> work)
 {
-    JobPool().start(std::move(work));
+    JobPool().start([work = std::move(work)] {
+        YieldToInteractiveThreads();
+        work();
+    });
 }
 
 bool BackgroundJob::pending() const

@@ -1,5 +1,7 @@
 #include "threads/worker_thread.h"
 
+#include "threads/thread_niceness.h"
+
 #include <QDeadlineTimer>
 
 namespace pw
@@ -21,7 +23,10 @@ bool WorkerThread::start(std::function<void()> body)
     if (isRunning())
         return false;
     wait();
-    m_thread.reset(QThread::create(std::move(body)));
+    m_thread.reset(QThread::create([body = std::move(body)] {
+        YieldToInteractiveThreads();
+        body();
+    }));
     m_thread->start();
     return true;
 }
