@@ -185,7 +185,6 @@ void AuditPane::setPlainLine(const QString &text)
 
 void AuditPane::showDocument(QTextDocument *document)
 {
-    // The old document goes in a later turn of the event loop, apart from the swap.
     QTextDocument *old = this->document();
     const bool owned = old && old->parent() == this;
     if (owned)
@@ -193,8 +192,12 @@ void AuditPane::showDocument(QTextDocument *document)
     document->setParent(this);
     document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     setDocument(document);
-    if (owned)
-        old->deleteLater();
+    if (owned) {
+        // Taking apart a document of a hundred thousand lines holds the GUI thread up as long
+        // as building it: with no thread of its own any more it is deleted on the pool.
+        old->moveToThread(nullptr);
+        DisposeOffThread(std::unique_ptr<QTextDocument>(old));
+    }
 }
 
 QString AuditPane::allText() const
