@@ -53,9 +53,13 @@ bool TallyComplete(LiveTally *live)
 
 LiveTally::LiveTally()
 {
-    // The writer calls back with the rows' lock released; the tally's own lock orders it with
-    // a refresh.
-    written->setOnFull([this] { countWritten(); });
+    // The writer calls back with the rows' lock released. A refresh that holds the tally takes
+    // the rows itself soon: the writer does not wait for it.
+    written->setOnFull([this] {
+        std::unique_lock lock(tallyMutex, std::try_to_lock);
+        if (lock.owns_lock())
+            tally.apply(written->take());
+    });
 }
 
 LiveTally::~LiveTally()

@@ -90,7 +90,8 @@ class WrittenRows
   private:
     void notifyIfFull(std::unique_lock<std::mutex> &lock)
     {
-        if (m_batch.links.size() + m_batch.headings.size() < kFull || !m_onFull)
+        if (m_batch.links.size() + m_batch.headings.size() + m_batch.pages.size() < kFull ||
+            !m_onFull)
             return;
         const std::function<void()> onFull = m_onFull;
         lock.unlock(); // onFull takes the rows
