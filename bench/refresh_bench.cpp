@@ -180,14 +180,16 @@ void BM_TallyTicks(benchmark::State &state)
     const std::vector<WrittenRowBatch> ticks = writtenTicks();
     for (auto _ : state) {
         ResultTally tally;
+        FoundLinkList shown;
         qint64 worst = 0, first = 0, last = 0, applying = 0;
         for (size_t i = 0; i < ticks.size(); ++i) {
             const qint64 before = ThreadCpuMicroseconds();
             tally.apply(ticks[i]);
             applying += ThreadCpuMicroseconds() - before;
-            std::vector<TFoundlinks> links;
+            std::shared_ptr<const CountedRows> counted;
             ResultSnapshot lists;
-            tally.fill(&links, &lists);
+            tally.fill(&counted, &lists);
+            shown.assign(std::move(counted));
             const qint64 spent = ThreadCpuMicroseconds() - before;
             worst = std::max(worst, spent);
             (i == 0 ? first : last) = spent;
@@ -210,7 +212,7 @@ void BM_CompletionRefresh(benchmark::State &state)
         LiveTally live;
         for (size_t i = 0; i + 1 < ticks.size(); ++i)
             live.tally.apply(ticks[i]);
-        std::vector<TFoundlinks> links;
+        std::shared_ptr<const CountedRows> links;
         ResultSnapshot lists;
         live.tally.fill(&links, &lists);
         WrittenRowBatch last = ticks.back();

@@ -31,11 +31,21 @@ QStringList Lines(const std::vector<TFoundlinks> &links)
     return out;
 }
 
+// The link list as the views read it.
+std::vector<TFoundlinks> FilledLinks(ResultTally &tally, ResultSnapshot *lists)
+{
+    std::shared_ptr<const CountedRows> counted;
+    tally.fill(&counted, lists);
+    FoundLinkList links;
+    links.assign(counted);
+    return links.snapshot();
+}
+
 QStringList Grouped(const GroupedCounter &counter)
 {
     QStringList out;
-    counter.forEach([&](const QString &text, bool null, const QString &count, const QString &) {
-        out << (null ? QStringLiteral("<NULL>") : text) + u'=' + count;
+    counter.forEach([&](const QString &text, bool null, qint32 count, const QString &) {
+        out << (null ? QStringLiteral("<NULL>") : text) + u'=' + QString::number(count);
     });
     return out;
 }
@@ -200,18 +210,16 @@ TEST(ResultTallyCrawl, EqualsTheGroupedQueries)
             if (takenWithRows == 4)
                 collector.requestStop();
             tally.apply(batch);
-            std::vector<TFoundlinks> links;
             ResultSnapshot lists;
-            tally.fill(&links, &lists);
+            FilledLinks(tally, &lists);
         }
     }
     tally.apply(written->take());
     ASSERT_FALSE(written->incomplete());
     EXPECT_GE(takenWithRows, 2) << "the crawl ended before the rows were counted twice";
 
-    std::vector<TFoundlinks> links;
     ResultSnapshot counted;
-    tally.fill(&links, &counted);
+    const std::vector<TFoundlinks> links = FilledLinks(tally, &counted);
 
     std::vector<TFoundlinks> storedLinks;
     ResultSnapshot stored;
@@ -255,14 +263,69 @@ TEST(LiveTallyRows, ManyWaitingRowsAreCountedWhereTheyAreWritten)
 
     live.written->addLinks({{QStringLiteral("http://s/new"), QStringLiteral("Internal"), {}}});
     live.countWritten();
-    std::vector<TFoundlinks> found;
     ResultSnapshot lists;
-    live.tally.fill(&found, &lists);
+    const std::vector<TFoundlinks> found = FilledLinks(live.tally, &lists);
     ASSERT_EQ(found.size(), 1001u);
     EXPECT_EQ(found.front().FCount, QString::number(rows / 1000 + 1)); // the first ten texts
     EXPECT_EQ(found.back().FPage, "http://s/new");
     ASSERT_EQ(lists.anchors.size(), 2u);
     EXPECT_EQ(lists.anchors.front().occurrence, QString::number(rows));
+}
+
+} // namespace
+
+namespace
+{
+
+WrittenRowBatch LinkRows(int first, int last, const QString &anchor)
+{
+    WrittenRowBatch batch;
+    for (int i = first; i < last; ++i)
+        batch.links.push_back({QStringLiteral("http://s/%1").arg(i),
+                               i % 2 ? QStringLiteral("External") : QStringLiteral("Internal"),
+                               anchor});
+    return batch;
+}
+
+// The lists a refresh hands out read the counters' texts: they must keep what they showed while
+// the counters go on (new texts past a storage chunk, counts that change) and after the counters
+// are gone, and the statuses of a link check belong to the list they were set on.
+TEST(LiveTallyRows, HandedOutListsKeepTheirRows)
+{
+    auto tally = std::make_unique<ResultTally>();
+    tally->apply(LinkRows(0, 3, QStringLiteral("a")));
+    tally->apply(LinkRows(2, 3, QStringLiteral("b")));
+    std::shared_ptr<const CountedRows> before;
+    ResultSnapshot listsBefore;
+    tally->fill(&before, &listsBefore);
+
+    tally->apply(LinkRows(0, 40000, QStringLiteral("b")));
+    tally->apply(LinkRows(39999, 40000, QStringLiteral("c")));
+    std::shared_ptr<const CountedRows> after;
+    ResultSnapshot listsAfter;
+    tally->fill(&after, &listsAfter);
+    tally.reset();
+
+    FoundLinkList links;
+    links.assign(before);
+    EXPECT_EQ(Lines(links.snapshot()),
+              QStringList(
+                  {"http://s/2 Internal=2|", "http://s/1 External=1|", "http://s/0 Internal=1|"}));
+    EXPECT_EQ(Lines(listsBefore.anchors), QStringList({"a=3", "b=1"}));
+
+    links.setResponse(1, QStringLiteral("404"));
+    EXPECT_EQ(links.at(1).FResponse, "404");
+    EXPECT_EQ(links.at(0).FResponse, "");
+    links.assign(after);
+    ASSERT_EQ(links.size(), 40000);
+    EXPECT_EQ(links.at(0).FPage, "http://s/2");
+    EXPECT_EQ(links.at(0).FCount, "3");
+    EXPECT_EQ(links.at(1).FPage, "http://s/39999");
+    EXPECT_EQ(links.at(1).FType, "External");
+    EXPECT_EQ(links.at(1).FResponse, "") << "a new list starts without statuses";
+    EXPECT_EQ(links.at(39999).FPage, "http://s/10");
+    EXPECT_EQ(links.at(39999).FType, "Internal");
+    EXPECT_EQ(Lines(listsAfter.anchors), QStringList({"b=40001", "a=3", "c=1"}));
 }
 
 } // namespace

@@ -102,44 +102,84 @@ QStringList CategoryList::snapshot() const
 
 void FoundLinkList::clear()
 {
-    std::lock_guard lock(m_mutex);
-    m_items.clear();
+    std::shared_ptr<const CountedRows> counted;
+    std::vector<QString> responses;
+    {
+        std::lock_guard lock(m_mutex);
+        m_items.clear();
+        counted = std::exchange(m_counted, {});
+        responses.swap(m_countedResponses);
+    }
 }
-
 void FoundLinkList::assign(std::vector<TFoundlinks> links)
 {
+    std::shared_ptr<const CountedRows> counted;
+    std::vector<QString> responses;
     {
         std::lock_guard lock(m_mutex);
         m_items.swap(links);
+        counted = std::exchange(m_counted, {});
+        responses.swap(m_countedResponses);
     }
     // The old rows are freed with the lock released: the views read the list under it.
 }
-
+void FoundLinkList::assign(std::shared_ptr<const CountedRows> counted)
+{
+    std::vector<TFoundlinks> links;
+    std::vector<QString> responses;
+    {
+        std::lock_guard lock(m_mutex);
+        m_items.swap(links);
+        m_counted.swap(counted);
+        responses.swap(m_countedResponses);
+    }
+}
+qsizetype FoundLinkList::sizeLocked() const
+{
+    return qsizetype(m_counted ? m_counted->size() : m_items.size());
+}
+TFoundlinks FoundLinkList::rowLocked(size_t row) const
+{
+    if (!m_counted)
+        return m_items[row];
+    return {m_counted->text(row), m_counted->extra(row), m_counted->countText(row),
+            row < m_countedResponses.size() ? m_countedResponses[row] : QString()};
+}
 qsizetype FoundLinkList::size() const
 {
     std::lock_guard lock(m_mutex);
-    return qsizetype(m_items.size());
+    return sizeLocked();
 }
-
 TFoundlinks FoundLinkList::at(qsizetype row) const
 {
     std::lock_guard lock(m_mutex);
-    if (row < 0 || row >= qsizetype(m_items.size()))
+    if (row < 0 || row >= sizeLocked())
         return {};
-    return m_items[size_t(row)];
+    return rowLocked(size_t(row));
 }
-
 void FoundLinkList::setResponse(qsizetype row, const QString &response)
 {
     std::lock_guard lock(m_mutex);
-    if (row >= 0 && row < qsizetype(m_items.size()))
+    if (row < 0 || row >= sizeLocked())
+        return;
+    if (!m_counted) {
         m_items[size_t(row)].FResponse = response;
+        return;
+    }
+    if (m_countedResponses.empty())
+        m_countedResponses.resize(m_counted->size());
+    m_countedResponses[size_t(row)] = response;
 }
-
 std::vector<TFoundlinks> FoundLinkList::snapshot() const
 {
     std::lock_guard lock(m_mutex);
-    return m_items;
+    if (!m_counted)
+        return m_items;
+    std::vector<TFoundlinks> rows;
+    rows.reserve(m_counted->size());
+    for (size_t row = 0; row < m_counted->size(); ++row)
+        rows.push_back(rowLocked(row));
+    return rows;
 }
 
 qsizetype UrlLengthNoScheme(const QString &url)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/counted_rows.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -108,12 +110,14 @@ class CategoryList
 };
 
 // Distinct link targets. Rebuilt by the refresh; the status checker replaces one FResponse at a
-// time.
+// time. The rows are a query's, or the rows a counter left during a crawl (their type is the
+// counter's extra text), which are read without a copy of every target.
 class FoundLinkList
 {
   public:
     void clear();
     void assign(std::vector<TFoundlinks> links);
+    void assign(std::shared_ptr<const CountedRows> counted);
     qsizetype size() const;
     TFoundlinks at(qsizetype row) const;
     void setResponse(qsizetype row, const QString &response);
@@ -121,12 +125,25 @@ class FoundLinkList
     // As InternalUrlList::visit.
     template <typename Fn> void visit(qsizetype first, qsizetype last, Fn fn) const
     {
-        VisitInBlocks(m_mutex, m_items, first, last, fn);
+        constexpr qsizetype kBlock = 4096;
+        for (qsizetype begin = std::max<qsizetype>(first, 0); begin < last; begin += kBlock) {
+            std::lock_guard lock(m_mutex);
+            const qsizetype end = std::min({last, begin + kBlock, sizeLocked()});
+            if (begin >= end)
+                return;
+            for (qsizetype row = begin; row < end; ++row)
+                fn(row, rowLocked(size_t(row)));
+        }
     }
 
   private:
+    qsizetype sizeLocked() const;
+    TFoundlinks rowLocked(size_t row) const;
+
     mutable std::mutex m_mutex;
     std::vector<TFoundlinks> m_items;
+    std::shared_ptr<const CountedRows> m_counted;
+    std::vector<QString> m_countedResponses; // made at the first status
 };
 
 enum class CrawlScope { Domain, Subdomain };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/grouped_list.h"
 #include "model/not_crawled_row.h"
 #include "model/page_signals.h"
 #include "model/records.h"
@@ -21,16 +22,6 @@ inline QString NotCheckedYetCaption()
 {
     return QStringLiteral("<Not Checked Yet>");
 }
-
-// One row of a grouped list (Titles, Descriptions, Anchors, H1 to H4 Tags): the text and the
-// number of store rows that carry it, as the Occurrence column shows it (decimal text).
-struct GroupedEntry {
-    QString caption;
-    QString occurrence;
-};
-
-// Rows in display order: highest occurrence first, ties by text as the grouped queries order them.
-using GroupedList = std::vector<GroupedEntry>;
 
 // The eight values of the summary list on the audit tab, in display order.
 struct SummaryValues {

@@ -77,8 +77,14 @@ qint32 GroupedCounter::newEntry(const QString &text, const QString &extra)
 {
     const auto id = qint32(m_text.size());
     m_text.push_back(text);
-    if (m_keepsExtra)
-        m_extra.push_back(extra);
+    if (m_keepsExtra) {
+        auto known = m_extraIds.constFind(extra);
+        if (known == m_extraIds.cend()) {
+            known = m_extraIds.insert(extra, quint32(m_extraTexts.size()));
+            m_extraTexts.push_back(extra);
+        }
+        m_extra.push_back(*known);
+    }
     m_count.push_back(0);
     m_rank.push_back(-1);
     m_dirty.push_back(0);
@@ -96,8 +102,10 @@ qint32 GroupedCounter::find(const QString &text, quint32 hash, size_t *slot) con
             *slot = at;
             return -1;
         }
-        if (probe.hash == hash && probe.size == text.size()) {
-            if (std::equal(probe.text, probe.text + probe.size, text.constData())) {
+        if (probe.hash == hash) {
+            const QString &known = m_text[size_t(probe.id)];
+            if (known.size() == text.size() &&
+                std::equal(known.constData(), known.constData() + known.size(), text.constData())) {
                 *slot = at;
                 return probe.id;
             }
@@ -124,7 +132,7 @@ void GroupedCounter::insertText(qint32 id, quint32 hash)
     size_t at = 0;
     const QString &text = m_text[size_t(id)];
     find(text, hash, &at);
-    m_slots[at] = {hash, id, text.constData(), text.size()};
+    m_slots[at] = {hash, id};
     ++m_texts;
 }
 
@@ -139,13 +147,22 @@ void GroupedCounter::prefetchSlot(quint32 hash) const
         __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
 }
 
+void GroupedCounter::prefetchEntry(quint32 hash) const
+{
+    if (m_slots.empty())
+        return;
+    const Slot &slot = m_slots[hash & (m_slots.size() - 1)];
+    if (slot.hash == hash && slot.id >= 0)
+        __builtin_prefetch(m_text.address(size_t(slot.id)));
+}
+
 void GroupedCounter::prefetchText(quint32 hash) const
 {
     if (m_slots.empty())
         return;
     const Slot &slot = m_slots[hash & (m_slots.size() - 1)];
-    if (slot.hash == hash)
-        __builtin_prefetch(slot.text);
+    if (slot.hash == hash && slot.id >= 0)
+        __builtin_prefetch(m_text[size_t(slot.id)].constData());
 }
 
 void GroupedCounter::add(const QString &text, int delta, const QString &extra)
@@ -231,11 +248,8 @@ void GroupedCounter::settle()
     std::vector<qint32> changed;
     changed.reserve(m_changed.size());
     for (const qint32 id : m_changed) {
-        const qint32 count = m_count[size_t(id)];
-        if (count > 0)
+        if (m_count[size_t(id)] > 0)
             changed.push_back(id);
-        if (count >= kSmallCounts && !m_largeCountTexts.contains(count))
-            m_largeCountTexts.insert(count, QString::number(count));
     }
 
     const auto less = [this](qint32 a, qint32 b) { return before(a, b); };
@@ -260,15 +274,22 @@ void GroupedCounter::settle()
 GroupedCounter::GroupedCounter(TieOrder ties, bool keepsExtra)
     : m_ties(ties), m_keepsExtra(keepsExtra)
 {
-    m_smallCountTexts.reserve(kSmallCounts);
-    for (int count = 0; count < kSmallCounts; ++count)
-        m_smallCountTexts.push_back(QString::number(count));
 }
 
-const QString &GroupedCounter::countText(qint32 count) const
+std::shared_ptr<const CountedRows> GroupedCounter::counted() const
 {
-    return count < kSmallCounts ? m_smallCountTexts[size_t(count)]
-                                : *m_largeCountTexts.constFind(count);
+    auto rows = std::make_shared<CountedRows>();
+    rows->texts = m_text.chunks();
+    if (m_keepsExtra) {
+        rows->extras = m_extra.chunks();
+        rows->extraTexts = m_extraTexts;
+    }
+    rows->ids = m_order;
+    rows->counts.reserve(m_order.size());
+    for (const qint32 id : m_order)
+        rows->counts.push_back(m_count[size_t(id)]);
+    rows->nullId = m_nullId;
+    return rows;
 }
 
 } // namespace pw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/counted_rows.h"
+
 #include <QHash>
 #include <QString>
 #include <algorithm>
@@ -40,6 +42,8 @@ class GroupedCounter
                 prefetchSlot(hashes[i]);
             }
             for (size_t i = 0; i < n; ++i)
+                prefetchEntry(hashes[i]);
+            for (size_t i = 0; i < n; ++i)
                 prefetchText(hashes[i]);
             for (size_t i = 0; i < n; ++i) {
                 const auto &row = rows[begin + i];
@@ -56,20 +60,23 @@ class GroupedCounter
 
     // Groups with at least one row, in order, after settle().
     qsizetype size() const { return qsizetype(m_order.size()); }
-    // fn(text, isNull, countText, extra) for each group in order.
+    // fn(text, isNull, count, extra) for each group in order.
     template <typename Fn> void forEach(Fn fn) const
     {
         static const QString none;
         for (const qint32 id : m_order) {
             const size_t at = size_t(id);
-            fn(m_text[at], id == m_nullId, countText(m_count[at]),
-               m_keepsExtra ? m_extra[at] : none);
+            fn(m_text[at], id == m_nullId, m_count[at],
+               m_keepsExtra ? m_extraTexts[m_extra[at]] : none);
         }
     }
+    // The groups in order as they stand after settle(), for readers on any thread.
+    std::shared_ptr<const CountedRows> counted() const;
 
   private:
     static quint32 hashOf(const QString &text);
     void prefetchSlot(quint32 hash) const;
+    void prefetchEntry(quint32 hash) const;
     void prefetchText(quint32 hash) const;
     void addHashed(const QString &text, quint32 hash, int delta, const QString &extra);
     qint32 newEntry(const QString &text, const QString &extra);
@@ -79,26 +86,24 @@ class GroupedCounter
     void count(qint32 id, int delta);
     void placeNewTexts();
     bool before(qint32 a, qint32 b) const;
-    const QString &countText(qint32 count) const;
-
-    // Counts below this have their decimal texts made once; larger ones as they occur.
-    static constexpr int kSmallCounts = 1024;
 
     TieOrder m_ties;
     bool m_keepsExtra;
-    // By group id, in order of first appearance.
-    std::vector<QString> m_text;
-    std::vector<QString> m_extra; // only when keepsExtra
+    // By group id, in order of first appearance. Texts stay where they are put: the lists
+    // handed out read them.
+    AppendOnlyChunks<QString> m_text;
+    AppendOnlyChunks<quint32> m_extra; // index in m_extraTexts; only when keepsExtra
+    std::vector<QString> m_extraTexts;
+    QHash<QString, quint32> m_extraIds;
     std::vector<qint32> m_count;
     std::vector<qint32> m_rank; // place in text order; the NULL group is -1
     std::vector<char> m_dirty;
     // Non-null texts by hash: open addressing over group ids, with each hash kept so that a
-    // probe compares texts only when the hashes agree (URLs share long beginnings).
+    // probe compares texts only when the hashes agree (URLs share long beginnings). Eight bytes
+    // a slot: a project holds millions of texts.
     struct Slot {
         quint32 hash = 0;
         qint32 id = -1;
-        const QChar *text = nullptr; // the group's text, read without a look at m_text
-        qsizetype size = 0;
     };
     std::vector<Slot> m_slots;
     qsizetype m_texts = 0;
@@ -107,8 +112,6 @@ class GroupedCounter
     std::vector<qint32> m_newTexts; // groups added since the last settle
     std::vector<qint32> m_order;    // groups with rows, in list order
     std::vector<qint32> m_changed;  // groups whose count changed since the last settle
-    std::vector<QString> m_smallCountTexts;
-    QHash<qint32, QString> m_largeCountTexts;
 };
 
 } // namespace pw

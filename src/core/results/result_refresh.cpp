@@ -87,17 +87,23 @@ RefreshOutcome RefreshResults(ProjectStore &store, const ResultRecords &records,
     ResultSnapshot &results = outcome.results;
     const qint64 started = ThreadCpuMicroseconds();
 
-    if (TallyComplete(live)) {
-        std::lock_guard lock(live->tallyMutex);
-        live->tally.apply(live->written->take());
-        live->tally.fill(&results.foundLinks, &results);
-    } else {
-        QueryGroupedLists(store, results);
-    }
     // The shared list is replaced whole, so statuses of an earlier check are gone. It is the
     // one the views and exports read: the outcome keeps only its count.
-    const auto linkCount = qint64(results.foundLinks.size());
-    records.foundLinks.assign(std::exchange(results.foundLinks, {}));
+    qint64 linkCount = 0;
+    if (TallyComplete(live)) {
+        std::shared_ptr<const CountedRows> links;
+        {
+            std::lock_guard lock(live->tallyMutex);
+            live->tally.apply(live->written->take());
+            live->tally.fill(&links, &results);
+        }
+        linkCount = qint64(links->size());
+        records.foundLinks.assign(std::move(links));
+    } else {
+        QueryGroupedLists(store, results);
+        linkCount = qint64(results.foundLinks.size());
+        records.foundLinks.assign(std::exchange(results.foundLinks, {}));
+    }
     const qint64 listsDone = ThreadCpuMicroseconds();
 
     std::unique_lock<std::mutex> liveLock;

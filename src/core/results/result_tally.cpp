@@ -13,14 +13,10 @@ namespace
 constexpr TieOrder kUnindexed = TieOrder::Descending;
 constexpr TieOrder kIndexed = TieOrder::Ascending;
 
-void FillGrouped(GroupedCounter &counter, const QString &nullCaption, GroupedList *list)
+GroupedList Settled(GroupedCounter &counter, const QString &nullCaption)
 {
     counter.settle();
-    list->clear();
-    list->reserve(size_t(counter.size()));
-    counter.forEach([&](const QString &text, bool null, const QString &count, const QString &) {
-        list->push_back({null ? nullCaption : text, count});
-    });
+    return GroupedList(counter.counted(), nullCaption);
 }
 
 } // namespace
@@ -60,21 +56,17 @@ void ResultTally::apply(const WrittenRowBatch &rows)
     }
 }
 
-void ResultTally::fill(std::vector<TFoundlinks> *links, ResultSnapshot *results)
+void ResultTally::fill(std::shared_ptr<const CountedRows> *links, ResultSnapshot *results)
 {
     m_links.settle();
-    links->clear();
-    links->reserve(size_t(m_links.size()));
-    m_links.forEach([&](const QString &link, bool, const QString &count, const QString &type) {
-        links->push_back({link, type, count, QString()});
-    });
-    FillGrouped(m_anchors, QString(), &results->anchors);
-    FillGrouped(m_titles, NotCheckedYetText(), &results->titles);
-    FillGrouped(m_descriptions, NotCheckedYetText(), &results->descriptions);
-    FillGrouped(m_headings[0], QString(), &results->h1Tags);
-    FillGrouped(m_headings[1], QString(), &results->h2Tags);
-    FillGrouped(m_headings[2], QString(), &results->h3Tags);
-    FillGrouped(m_headings[3], QString(), &results->h4Tags);
+    *links = m_links.counted();
+    results->anchors = Settled(m_anchors, QString());
+    results->titles = Settled(m_titles, NotCheckedYetText());
+    results->descriptions = Settled(m_descriptions, NotCheckedYetText());
+    results->h1Tags = Settled(m_headings[0], QString());
+    results->h2Tags = Settled(m_headings[1], QString());
+    results->h3Tags = Settled(m_headings[2], QString());
+    results->h4Tags = Settled(m_headings[3], QString());
 }
 
 } // namespace pw

@@ -21,8 +21,9 @@ class ResultTally
     ResultTally();
 
     void apply(const WrittenRowBatch &rows);
-    // The lists as they stand: links with empty statuses, and the grouped lists of results.
-    void fill(std::vector<TFoundlinks> *links, ResultSnapshot *results);
+    // The lists as they stand: the links (their type as extra text), and the grouped lists of
+    // results. Both read the counters' texts, which stay as long as any list does.
+    void fill(std::shared_ptr<const CountedRows> *links, ResultSnapshot *results);
 
   private:
     GroupedCounter m_links;
