@@ -71,6 +71,9 @@ const QStringList kTexts = {
     QString::fromUtf8("https://s/p\xf0\x9f\x98\x80"),
     QStringLiteral("https://s/pa"),
     QStringLiteral("https://s/p"),
+    // Longer than the table keeps lengths for.
+    QString(70000, u'x'),
+    QString(70000, u'x') + u'y',
 };
 
 class GroupedCounterTest : public ::testing::Test

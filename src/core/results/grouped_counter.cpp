@@ -91,6 +91,16 @@ qint32 GroupedCounter::newEntry(const QString &text, const QString &extra)
     return id;
 }
 
+quint64 GroupedCounter::SlotText(const QString &text)
+{
+    static_assert(sizeof(const QChar *) == 8);
+    const auto address = quint64(quintptr(text.constData()));
+    // User-space addresses fit in 48 bits; any other falls back to the group's text.
+    if (text.size() >= qsizetype(kLongText) || address >> 48)
+        return kLongText;
+    return address << 16 | quint64(text.size());
+}
+
 qint32 GroupedCounter::find(const QString &text, quint32 hash, size_t *slot) const
 {
     if (m_slots.empty())
@@ -102,13 +112,18 @@ qint32 GroupedCounter::find(const QString &text, quint32 hash, size_t *slot) con
             *slot = at;
             return -1;
         }
-        if (probe.hash == hash) {
-            const QString &known = m_text[size_t(probe.id)];
-            if (known.size() == text.size() &&
-                std::equal(known.constData(), known.constData() + known.size(), text.constData())) {
-                *slot = at;
-                return probe.id;
-            }
+        if (probe.hash != hash)
+            continue;
+        QStringView known;
+        if (probe.text == kLongText)
+            known = m_text[size_t(probe.id)];
+        else
+            known = QStringView(reinterpret_cast<const QChar *>(probe.text >> 16),
+                                qsizetype(probe.text & 0xFFFF));
+        if (known.size() == text.size() &&
+            std::equal(known.begin(), known.end(), text.constData())) {
+            *slot = at;
+            return probe.id;
         }
     }
 }
@@ -132,7 +147,7 @@ void GroupedCounter::insertText(qint32 id, quint32 hash)
     size_t at = 0;
     const QString &text = m_text[size_t(id)];
     find(text, hash, &at);
-    m_slots[at] = {hash, id};
+    m_slots[at] = {hash, id, SlotText(text)};
     ++m_texts;
 }
 
@@ -147,22 +162,13 @@ void GroupedCounter::prefetchSlot(quint32 hash) const
         __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
 }
 
-void GroupedCounter::prefetchEntry(quint32 hash) const
-{
-    if (m_slots.empty())
-        return;
-    const Slot &slot = m_slots[hash & (m_slots.size() - 1)];
-    if (slot.hash == hash && slot.id >= 0)
-        __builtin_prefetch(m_text.address(size_t(slot.id)));
-}
-
 void GroupedCounter::prefetchText(quint32 hash) const
 {
     if (m_slots.empty())
         return;
     const Slot &slot = m_slots[hash & (m_slots.size() - 1)];
-    if (slot.hash == hash && slot.id >= 0)
-        __builtin_prefetch(m_text[size_t(slot.id)].constData());
+    if (slot.hash == hash && slot.text != kLongText)
+        __builtin_prefetch(reinterpret_cast<const void *>(slot.text >> 16));
 }
 
 void GroupedCounter::add(const QString &text, int delta, const QString &extra)

@@ -42,8 +42,6 @@ class GroupedCounter
                 prefetchSlot(hashes[i]);
             }
             for (size_t i = 0; i < n; ++i)
-                prefetchEntry(hashes[i]);
-            for (size_t i = 0; i < n; ++i)
                 prefetchText(hashes[i]);
             for (size_t i = 0; i < n; ++i) {
                 const auto &row = rows[begin + i];
@@ -76,7 +74,6 @@ class GroupedCounter
   private:
     static quint32 hashOf(const QString &text);
     void prefetchSlot(quint32 hash) const;
-    void prefetchEntry(quint32 hash) const;
     void prefetchText(quint32 hash) const;
     void addHashed(const QString &text, quint32 hash, int delta, const QString &extra);
     qint32 newEntry(const QString &text, const QString &extra);
@@ -99,12 +96,16 @@ class GroupedCounter
     std::vector<qint32> m_rank; // place in text order; the NULL group is -1
     std::vector<char> m_dirty;
     // Non-null texts by hash: open addressing over group ids, with each hash kept so that a
-    // probe compares texts only when the hashes agree (URLs share long beginnings). Eight bytes
-    // a slot: a project holds millions of texts.
+    // probe compares texts only when the hashes agree (URLs share long beginnings), and the
+    // text's characters and length in one word, read without a look at the group. Sixteen
+    // bytes a slot: a project holds millions of texts.
     struct Slot {
         quint32 hash = 0;
         qint32 id = -1;
+        quint64 text = 0; // characters' address << 16 | length, or kLongText
     };
+    static constexpr quint64 kLongText = 0xFFFF; // read from the group
+    static quint64 SlotText(const QString &text);
     std::vector<Slot> m_slots;
     qsizetype m_texts = 0;
     qint32 m_nullId = -1;
