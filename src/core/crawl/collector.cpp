@@ -4,6 +4,7 @@
 #include "crawl/process_link.h"
 #include "html/entities.h"
 #include "html/markup.h"
+#include "model/number_texts.h"
 #include "store/project_store.h"
 #include "text/text_search.h"
 #include "urls/url_rules.h"
@@ -18,8 +19,7 @@ namespace
 // outlives the locale it was crawled under.
 QString FormatLoadTime(qint64 elapsedMs)
 {
-    const qint64 tenths = (qMax<qint64>(elapsedMs, 0) + 50) / 100;
-    return QString::number(tenths / 10) + u'.' + QString::number(tenths % 10);
+    return TenthsText((qMax<qint64>(elapsedMs, 0) + 50) / 100);
 }
 
 // RemoveTags, trim, HtmlDecode; most anchors are plain words, which come back as they are
@@ -224,7 +224,7 @@ bool TCollector::CrawlPages(QString *error)
         m_urls.update(index, [&](TInternalUrl &e) {
             e.FContentHash = page.contentHash;
             e.FTime = loadTime;
-            e.FResponse = QString::number(fetch.statusCode);
+            e.FResponse = DecimalText(fetch.statusCode);
             e.FWords = counted ? words : -1;
         });
         m_observer.PageRowChanged(index);
@@ -371,7 +371,7 @@ qsizetype TCollector::InternalListeyeEkle(const QString &url, qint32 depth)
         return -1;
     TInternalUrl entry;
     entry.FPage = url;
-    entry.FLength = QString::number(UrlLengthNoScheme(url));
+    entry.FLength = DecimalText(UrlLengthNoScheme(url));
     entry.FDeep = depth;
     const qsizetype row = m_urls.append(entry);
     if (row < 0)

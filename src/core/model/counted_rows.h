@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/number_texts.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -67,7 +69,7 @@ struct CountedRows {
         return extraTexts[extras[id / AppendOnlyChunks<quint32>::kChunk]
                                 [id % AppendOnlyChunks<quint32>::kChunk]];
     }
-    QString countText(size_t row) const { return QString::number(counts[row]); }
+    QString countText(size_t row) const { return DecimalText(counts[row]); }
 };
 
 } // namespace pw

@@ -3,6 +3,8 @@
 #include "store/project_store.h"
 #include "store/store_row.h"
 
+#include <QHash>
+
 namespace pw
 {
 
@@ -33,10 +35,24 @@ bool ReadNotCrawled(ProjectStore &store, std::vector<NotCrawledRow> *rows, QStri
         return false;
     if (!table)
         return true;
+    // Reasons and rules repeat on row after row, and a page is the source of many rows: each
+    // distinct text is kept once, which on a large crawl saves most of the list's memory.
+    QHash<QString, QString> sources;
+    NotCrawledRow previous;
     return store.forEachRow(
         kColumns + QStringLiteral(" ORDER BY REASON, COUNT DESC, URL;"), {},
-        [rows](const StoreCursor &row) {
-            rows->push_back(RowOf(row));
+        [&](const StoreCursor &cursor) {
+            NotCrawledRow row = RowOf(cursor);
+            if (row.reason == previous.reason)
+                row.reason = previous.reason;
+            if (row.rule == previous.rule)
+                row.rule = previous.rule;
+            auto source = sources.constFind(row.source);
+            if (source == sources.cend())
+                source = sources.insert(row.source, row.source);
+            row.source = *source;
+            previous = row;
+            rows->push_back(std::move(row));
             return true;
         },
         error);

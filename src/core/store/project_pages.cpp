@@ -1,5 +1,6 @@
 #include "store/project_pages.h"
 
+#include "model/number_texts.h"
 #include "store/project_store.h"
 #include "store/statements.h"
 
@@ -11,7 +12,7 @@ TInternalUrl InternalUrlFromPageRow(const StoreCursor &row)
     TInternalUrl entry;
     entry.FPage = row.text(QStringLiteral("URL"));
     entry.FTime = row.text(QStringLiteral("LOADTIME"));
-    entry.FLength = QString::number(UrlLengthNoScheme(entry.FPage));
+    entry.FLength = DecimalText(UrlLengthNoScheme(entry.FPage));
     entry.FResponse = row.text(QStringLiteral("STATUSCODE"));
     entry.FWords = qint32(row.integer(QStringLiteral("WORDCOUNT")));
     entry.FDeep = qint32(row.integer(QStringLiteral("DEEP")));
