@@ -13,12 +13,14 @@ namespace
 void auditList(const GroupedList &rows, AuditKind kind, bool testCaption, AuditLines &out)
 {
     const QString notChecked = NotCheckedYetText();
-    for (const GroupedEntry &row : rows) {
-        if (AuditInteger(row.occurrence) <= 1)
+    for (size_t row = 0; row < rows.size(); ++row) {
+        // Most texts are unique: their captions are not made.
+        if (AuditInteger(rows.occurrence(row)) <= 1)
             continue;
-        if (testCaption && (row.caption.isEmpty() || row.caption == notChecked))
+        const QString caption = rows.caption(row);
+        if (testCaption && (caption.isEmpty() || caption == notChecked))
             continue;
-        AuditLineBuilder(kind).red(u'(' + row.caption + u')').endLine(out);
+        AuditLineBuilder(kind).red(u'(' + caption + u')').endLine(out);
     }
 }
 

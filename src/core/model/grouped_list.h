@@ -38,8 +38,18 @@ class GroupedList
     {
         if (!m_counted)
             return m_rows[row];
-        return {m_counted->isNull(row) ? m_nullCaption : m_counted->text(row),
-                m_counted->countText(row)};
+        return {caption(row), occurrence(row)};
+    }
+    // One column of a row, without making the other.
+    QString caption(size_t row) const
+    {
+        if (!m_counted)
+            return m_rows[row].caption;
+        return m_counted->isNull(row) ? m_nullCaption : m_counted->text(row);
+    }
+    QString occurrence(size_t row) const
+    {
+        return m_counted ? m_counted->countText(row) : m_rows[row].occurrence;
     }
     GroupedEntry front() const { return (*this)[0]; }
     GroupedEntry back() const { return (*this)[size() - 1]; }

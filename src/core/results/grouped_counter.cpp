@@ -2,81 +2,43 @@
 
 #include <QStringEncoder>
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace pw
 {
 
-namespace
-{
-
-// The store keeps text as UTF-8, which has no place for a lone surrogate: it is written as a
-// replacement character, and groups with the other texts that become the same bytes.
-QString AsStored(const QString &text)
+void GroupedCounter::AppendStored(const QString &text, QByteArray *bytes)
 {
     const qsizetype size = text.size();
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype at = bytes->size();
+    // Most texts are ASCII: copied a byte a unit in one pass, checked as they go.
+    bytes->resize(at + size);
+    char *out = bytes->data() + at;
+    char16_t seen = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = text.at(i).unicode();
-        if (unit < 0xD800 || unit >= 0xE000)
-            continue;
-        if (unit < 0xDC00 && i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            ++i;
-            continue;
-        }
-        // Encoded as the store encodes it (toUtf8 would write '?').
-        QStringEncoder encode(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-        return QString::fromUtf8(QByteArray(encode(text)));
+        seen |= units[i];
+        out[i] = char(units[i]);
     }
-    return text;
+    if (seen < 0x80)
+        return;
+    // Encoded as the store encodes it: a lone surrogate becomes a replacement character (toUtf8
+    // would write '?').
+    QStringEncoder encode(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    bytes->resize(at + encode.requiredSpace(size));
+    char *end = encode.appendToBuffer(bytes->data() + at, text);
+    bytes->resize(end - bytes->constData());
 }
 
-// UTF-16 units in the order of the code points (and so of the UTF-8 bytes) they encode:
-// surrogates, which stand for code points above U+FFFF, go after every other unit.
-inline unsigned CodePointRank(char16_t unit)
+quint32 GroupedCounter::hashOf(QByteArrayView bytes)
 {
-    if (unit < 0xD800)
-        return unit;
-    return unit < 0xE000 ? unit + 0x2000u : unit - 0x800u;
+    return quint32(qHash(bytes, 0x9e3779b9u));
 }
 
-quint32 TextHash(const QString &text)
-{
-    return quint32(qHash(QStringView(text), 0x9e3779b9u));
-}
-
-// Whether a is before b in the store's binary text order. URLs share long beginnings, so the
-// first difference is looked for four units at a time.
-bool StoredTextLess(const QString &a, const QString &b)
-{
-    const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
-    const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
-    const qsizetype common = std::min(a.size(), b.size());
-    qsizetype i = 0;
-    for (; i + 4 <= common; i += 4) {
-        quint64 x, y;
-        std::memcpy(&x, pa + i, sizeof x);
-        std::memcpy(&y, pb + i, sizeof y);
-        if (x != y) {
-            // The lowest differing bits belong to the first differing unit (little-endian).
-            static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-            i += qsizetype(std::countr_zero(x ^ y) / 16);
-            return CodePointRank(pa[i]) < CodePointRank(pb[i]);
-        }
-    }
-    for (; i < common; ++i) {
-        if (pa[i] != pb[i])
-            return CodePointRank(pa[i]) < CodePointRank(pb[i]);
-    }
-    return a.size() < b.size();
-}
-
-} // namespace
-
-qint32 GroupedCounter::newEntry(const QString &text, const QString &extra)
+qint32 GroupedCounter::newEntry(QByteArrayView bytes, const QString &extra)
 {
     const auto id = qint32(m_text.size());
-    m_text.push_back(text);
+    m_text.append(bytes);
     if (m_keepsExtra) {
         auto known = m_extraIds.constFind(extra);
         if (known == m_extraIds.cend()) {
@@ -91,17 +53,17 @@ qint32 GroupedCounter::newEntry(const QString &text, const QString &extra)
     return id;
 }
 
-quint64 GroupedCounter::SlotText(const QString &text)
+quint64 GroupedCounter::SlotText(const char *bytes, qsizetype size)
 {
-    static_assert(sizeof(const QChar *) == 8);
-    const auto address = quint64(quintptr(text.constData()));
+    static_assert(sizeof(const char *) == 8);
+    const auto address = quint64(quintptr(bytes));
     // User-space addresses fit in 48 bits; any other falls back to the group's text.
-    if (text.size() >= qsizetype(kLongText) || address >> 48)
+    if (size >= qsizetype(kLongText) || address >> 48)
         return kLongText;
-    return address << 16 | quint64(text.size());
+    return address << 16 | quint64(size);
 }
 
-qint32 GroupedCounter::find(const QString &text, quint32 hash, size_t *slot) const
+qint32 GroupedCounter::find(QByteArrayView bytes, quint32 hash, size_t *slot) const
 {
     if (m_slots.empty())
         return -1;
@@ -114,14 +76,13 @@ qint32 GroupedCounter::find(const QString &text, quint32 hash, size_t *slot) con
         }
         if (probe.hash != hash)
             continue;
-        QStringView known;
-        if (probe.text == kLongText)
-            known = m_text[size_t(probe.id)];
-        else
-            known = QStringView(reinterpret_cast<const QChar *>(probe.text >> 16),
-                                qsizetype(probe.text & 0xFFFF));
-        if (known.size() == text.size() &&
-            std::equal(known.begin(), known.end(), text.constData())) {
+        const QByteArrayView known =
+            probe.text == kLongText
+                ? m_text.at(size_t(probe.id))
+                : QByteArrayView(reinterpret_cast<const char *>(probe.text >> 16),
+                                 qsizetype(probe.text & 0xFFFF));
+        if (known.size() == bytes.size() &&
+            (known.empty() || std::memcmp(known.data(), bytes.data(), size_t(known.size())) == 0)) {
             *slot = at;
             return probe.id;
         }
@@ -145,15 +106,10 @@ void GroupedCounter::insertText(qint32 id, quint32 hash)
         }
     }
     size_t at = 0;
-    const QString &text = m_text[size_t(id)];
-    find(text, hash, &at);
-    m_slots[at] = {hash, id, SlotText(text)};
+    const QByteArrayView bytes = m_text.at(size_t(id));
+    find(bytes, hash, &at);
+    m_slots[at] = {hash, id, SlotText(bytes.data(), bytes.size())};
     ++m_texts;
-}
-
-quint32 GroupedCounter::hashOf(const QString &text)
-{
-    return TextHash(text);
 }
 
 void GroupedCounter::prefetchSlot(quint32 hash) const
@@ -173,24 +129,19 @@ void GroupedCounter::prefetchText(quint32 hash) const
 
 void GroupedCounter::add(const QString &text, int delta, const QString &extra)
 {
-    addHashed(text, TextHash(text), delta, extra);
+    m_bytes.resize(0);
+    AppendStored(text, &m_bytes);
+    addHashed(m_bytes, hashOf(m_bytes), delta, extra);
 }
 
-void GroupedCounter::addHashed(const QString &text, quint32 hash, int delta, const QString &extra)
+void GroupedCounter::addHashed(QByteArrayView bytes, quint32 hash, int delta, const QString &extra)
 {
     size_t slot = 0;
-    qint32 id = find(text, hash, &slot);
+    qint32 id = find(bytes, hash, &slot);
     if (id < 0) {
-        const QString key = AsStored(text);
-        if (key.constData() != text.constData()) {
-            hash = TextHash(key);
-            id = find(key, hash, &slot);
-        }
-        if (id < 0) {
-            id = newEntry(key, extra);
-            insertText(id, hash);
-            m_newTexts.push_back(id);
-        }
+        id = newEntry(bytes, extra);
+        insertText(id, hash);
+        m_newTexts.push_back(id);
     }
     count(id, delta);
 }
@@ -198,7 +149,7 @@ void GroupedCounter::addHashed(const QString &text, quint32 hash, int delta, con
 void GroupedCounter::addNull(int delta)
 {
     if (m_nullId < 0)
-        m_nullId = newEntry(QString(), QString());
+        m_nullId = newEntry(QByteArrayView(), QString());
     count(m_nullId, delta);
 }
 
@@ -215,8 +166,11 @@ void GroupedCounter::placeNewTexts()
 {
     if (m_newTexts.empty())
         return;
+    // The store's binary order: bytes, then length.
     const auto textLess = [this](qint32 a, qint32 b) {
-        return StoredTextLess(m_text[size_t(a)], m_text[size_t(b)]);
+        const QByteArrayView x = m_text.at(size_t(a)), y = m_text.at(size_t(b));
+        const int order = std::memcmp(x.data(), y.data(), size_t(std::min(x.size(), y.size())));
+        return order != 0 ? order < 0 : x.size() < y.size();
     };
     std::sort(m_newTexts.begin(), m_newTexts.end(), textLess);
     // Each new text is searched for among the known ones after where the one before it went,
@@ -285,7 +239,7 @@ GroupedCounter::GroupedCounter(TieOrder ties, bool keepsExtra)
 std::shared_ptr<const CountedRows> GroupedCounter::counted() const
 {
     auto rows = std::make_shared<CountedRows>();
-    rows->texts = m_text.chunks();
+    rows->texts = m_text.frozen();
     if (m_keepsExtra) {
         rows->extras = m_extra.chunks();
         rows->extraTexts = m_extraTexts;

@@ -2,6 +2,7 @@
 
 #include "model/counted_rows.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <algorithm>
@@ -35,17 +36,23 @@ class GroupedCounter
     {
         constexpr size_t kAtOnce = 16;
         quint32 hashes[kAtOnce];
+        qsizetype ends[kAtOnce];
         for (size_t begin = 0; begin < rows.size(); begin += kAtOnce) {
             const size_t n = std::min(kAtOnce, rows.size() - begin);
+            m_bytes.resize(0);
             for (size_t i = 0; i < n; ++i) {
-                hashes[i] = hashOf(textOf(rows[begin + i]));
+                const qsizetype start = m_bytes.size();
+                AppendStored(textOf(rows[begin + i]), &m_bytes);
+                ends[i] = m_bytes.size();
+                hashes[i] = hashOf(QByteArrayView(m_bytes).sliced(start, ends[i] - start));
                 prefetchSlot(hashes[i]);
             }
             for (size_t i = 0; i < n; ++i)
                 prefetchText(hashes[i]);
             for (size_t i = 0; i < n; ++i) {
-                const auto &row = rows[begin + i];
-                addHashed(textOf(row), hashes[i], 1, extraOf(row));
+                const qsizetype start = i == 0 ? 0 : ends[i - 1];
+                addHashed(QByteArrayView(m_bytes).sliced(start, ends[i] - start), hashes[i], 1,
+                          extraOf(rows[begin + i]));
             }
         }
     }
@@ -64,7 +71,7 @@ class GroupedCounter
         static const QString none;
         for (const qint32 id : m_order) {
             const size_t at = size_t(id);
-            fn(m_text[at], id == m_nullId, m_count[at],
+            fn(QString::fromUtf8(m_text.at(at)), id == m_nullId, m_count[at],
                m_keepsExtra ? m_extraTexts[m_extra[at]] : none);
         }
     }
@@ -72,13 +79,15 @@ class GroupedCounter
     std::shared_ptr<const CountedRows> counted() const;
 
   private:
-    static quint32 hashOf(const QString &text);
+    // Appends text as the store keeps it: UTF-8, a lone surrogate as a replacement character.
+    static void AppendStored(const QString &text, QByteArray *bytes);
+    static quint32 hashOf(QByteArrayView bytes);
     void prefetchSlot(quint32 hash) const;
     void prefetchText(quint32 hash) const;
-    void addHashed(const QString &text, quint32 hash, int delta, const QString &extra);
-    qint32 newEntry(const QString &text, const QString &extra);
+    void addHashed(QByteArrayView bytes, quint32 hash, int delta, const QString &extra);
+    qint32 newEntry(QByteArrayView bytes, const QString &extra);
     // The group of a text, or -1; *slot is where it is or would go.
-    qint32 find(const QString &text, quint32 hash, size_t *slot) const;
+    qint32 find(QByteArrayView bytes, quint32 hash, size_t *slot) const;
     void insertText(qint32 id, quint32 hash);
     void count(qint32 id, int delta);
     void placeNewTexts();
@@ -88,7 +97,7 @@ class GroupedCounter
     bool m_keepsExtra;
     // By group id, in order of first appearance. Texts stay where they are put: the lists
     // handed out read them.
-    AppendOnlyChunks<QString> m_text;
+    PackedTexts m_text;
     AppendOnlyChunks<quint32> m_extra; // index in m_extraTexts; only when keepsExtra
     std::vector<QString> m_extraTexts;
     QHash<QString, quint32> m_extraIds;
@@ -97,15 +106,16 @@ class GroupedCounter
     std::vector<char> m_dirty;
     // Non-null texts by hash: open addressing over group ids, with each hash kept so that a
     // probe compares texts only when the hashes agree (URLs share long beginnings), and the
-    // text's characters and length in one word, read without a look at the group. Sixteen
-    // bytes a slot: a project holds millions of texts.
+    // text's bytes and length in one word, read without a look at the group. Sixteen bytes a
+    // slot: a project holds millions of texts.
     struct Slot {
         quint32 hash = 0;
         qint32 id = -1;
-        quint64 text = 0; // characters' address << 16 | length, or kLongText
+        quint64 text = 0; // bytes' address << 16 | length, or kLongText
     };
     static constexpr quint64 kLongText = 0xFFFF; // read from the group
-    static quint64 SlotText(const QString &text);
+    static quint64 SlotText(const char *bytes, qsizetype size);
+    QByteArray m_bytes; // the texts being looked up, as stored
     std::vector<Slot> m_slots;
     qsizetype m_texts = 0;
     qint32 m_nullId = -1;
