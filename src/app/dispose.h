@@ -15,8 +15,10 @@ namespace pw
 template <typename T> void DisposeOffThread(T &&value)
 {
     static_assert(!std::is_lvalue_reference_v<T>, "hand the value over with std::move");
-    auto doomed = std::make_shared<T>(std::forward<T>(value));
-    BackgroundJob::detach([doomed]() mutable { doomed.reset(); });
+    // The job holds the only reference: a copy left here could outlive the job's and take the
+    // value apart on this thread after all.
+    BackgroundJob::detach(
+        [doomed = std::make_shared<T>(std::forward<T>(value))]() mutable { doomed.reset(); });
 }
 
 } // namespace pw

@@ -1,5 +1,6 @@
 // The virtual list models over the crawl's record lists: batch inserts, row texts and images,
 // repaints after a change, and the grouped lists.
+#include "dispose.h"
 #include "models/categories_model.h"
 #include "models/grouped_list_model.h"
 #include "models/internal_urls_model.h"
@@ -10,7 +11,11 @@
 
 #include <QIcon>
 #include <QSignalSpy>
+#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace pw;
 using namespace pw::test;
@@ -170,3 +175,44 @@ TEST(SummaryModel, EightRowsThatStartAtZero)
     EXPECT_EQ(Text(model, 7, 0), "H4 Tags");
     EXPECT_EQ(Text(model, 7, 1), "3");
 }
+
+namespace
+{
+
+// Values handed to the pool to be freed must never be taken apart on the thread that handed
+// them over, however fast the pool takes the job.
+TEST(DisposeOffThread, NeverFreesOnTheCallingThread)
+{
+    struct Counted {
+        std::atomic<int> *freed = nullptr;
+        std::atomic<int> *here = nullptr;
+        Qt::HANDLE caller = nullptr;
+        Counted(std::atomic<int> *f, std::atomic<int> *h, Qt::HANDLE c)
+            : freed(f), here(h), caller(c)
+        {
+        }
+        Counted(Counted &&other) noexcept
+            : freed(std::exchange(other.freed, nullptr)), here(other.here), caller(other.caller)
+        {
+        }
+        ~Counted()
+        {
+            if (!freed)
+                return;
+            if (QThread::currentThreadId() == caller)
+                ++*here;
+            ++*freed;
+        }
+    };
+    std::atomic<int> freed = 0, here = 0;
+    constexpr int kValues = 5000;
+    for (int i = 0; i < kValues; ++i)
+        DisposeOffThread(Counted(&freed, &here, QThread::currentThreadId()));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (freed.load() < kValues && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(freed.load(), kValues);
+    EXPECT_EQ(here.load(), 0);
+}
+
+} // namespace
