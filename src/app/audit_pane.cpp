@@ -1,17 +1,18 @@
 #include "audit_pane.h"
 
 #include "address_opener.h"
+#include "audit_line_layout.h"
 #include "dispose.h"
 #include "ui_text.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QPlainTextDocumentLayout>
-#include <QRegularExpression>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QPainter>
+#include <QScrollBar>
+#include <QtMath>
 
 namespace pw
 {
@@ -19,226 +20,341 @@ namespace pw
 namespace
 {
 
-QColor colorOf(AuditColor color)
-{
-    return QColor::fromRgb(QRgb(quint32(color)));
-}
+// Space between the frame and the text, as a text box leaves it.
+constexpr int kMargin = 4;
+// Layouts kept for lines drawn lately: enough for a tall screen scrolled back and forth.
+constexpr int kLaidLines = 1024;
 
-// What the rich-text box of the home platform detects as an address: a scheme with "//", a
-// mailto address, or a host starting with "www.".
-const QRegularExpression &addressPattern()
+// The line with the most characters: the widest in all likelihood, measured once so the
+// horizontal scroll bar reaches the end of long addresses before anyone scrolls to them.
+qsizetype LongestLine(const AuditLines &lines)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("(?:\\b[a-zA-Z][a-zA-Z0-9+.-]*://|\\bmailto:|\\bwww\\.)[^\\s<>\"]+"));
-    return pattern;
-}
-
-void appendLine(QTextCursor &cursor, const AuditLine &line)
-{
-    for (const AuditRun &run : line.runs) {
-        QTextCharFormat format;
-        format.setForeground(colorOf(run.color));
-        for (const TextPiece &piece : SplitAddresses(run.text)) {
-            QTextCharFormat pieceFormat = format;
-            if (piece.address) {
-                pieceFormat.setAnchor(true);
-                pieceFormat.setAnchorHref(AddressUrl(piece.text).toString());
-                pieceFormat.setFontUnderline(true);
-            }
-            cursor.insertText(piece.text, pieceFormat);
+    qsizetype longest = 0;
+    qsizetype longestSize = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        qsizetype size = 0;
+        for (const AuditRun &run : lines[i].runs)
+            size += run.text.size();
+        if (size > longestSize) {
+            longestSize = size;
+            longest = qsizetype(i);
         }
     }
-}
-
-QTextDocument *plainDocument(const QString &text)
-{
-    auto *document = new QTextDocument;
-    document->setPlainText(text);
-    return document;
+    return longest;
 }
 
 } // namespace
 
-QList<TextPiece> SplitAddresses(const QString &text)
+AuditPane::AuditPane(Desktop &desktop, QWidget *parent)
+    : QAbstractScrollArea(parent), m_desktop(desktop), m_laid(kLaidLines)
 {
-    QList<TextPiece> pieces;
-    qsizetype at = 0;
-    auto matches = addressPattern().globalMatch(text);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        QString address = match.captured();
-        // Punctuation that ends a sentence is not part of the address.
-        while (!address.isEmpty() && QStringLiteral(".,;:!?'").contains(address.back()))
-            address.chop(1);
-        const qsizetype start = match.capturedStart();
-        if (start > at)
-            pieces.append({text.mid(at, start - at), false});
-        pieces.append({address, true});
-        at = start + address.size();
-    }
-    if (at < text.size())
-        pieces.append({text.mid(at), false});
-    return pieces;
-}
-
-QUrl AddressUrl(const QString &address)
-{
-    if (address.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        return QUrl(QStringLiteral("http://") + address, QUrl::TolerantMode);
-    return QUrl(address, QUrl::TolerantMode);
-}
-
-QTextDocument *BuildAuditDocument(const AuditLines &lines)
-{
-    // No layout here: a layout on this thread would shape text with this thread's fonts, which
-    // go when the thread ends. The pane gives the document its layout on the GUI thread.
-    auto *document = new QTextDocument;
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        appendLine(cursor, lines[i]);
-    }
-    cursor.endEditBlock();
-    return document;
-}
-
-AuditPane::AuditPane(Desktop &desktop, QWidget *parent) : QPlainTextEdit(parent), m_desktop(desktop)
-{
-    setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setUndoRedoEnabled(false);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setMouseTracking(true);
     connect(this, &AuditPane::anchorClicked, this,
             [this](const QUrl &url) { OpenAddress(url, m_desktop, this); });
+    updateScrollBars();
 }
 
 AuditPane::~AuditPane()
 {
-    m_builder.cancelAndWait();
+    m_measure.cancelAndWait();
 }
 
 void AuditPane::setLines(AuditLines lines)
 {
-    DisposeOffThread(std::exchange(m_lines, std::make_shared<const AuditLines>(std::move(lines))));
-    m_plainLine.clear();
-    if (m_builder.pending()) {
-        m_pending = true; // the running build is out of date; the latest lines follow it
-        return;
-    }
-    if (m_lines->empty())
-        showDocument(plainDocument(QString()));
-    else
-        buildNext();
-}
-
-namespace
-{
-
-// A built document belongs to the GUI thread; one nobody takes goes there too.
-struct DeleteLater {
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-using BuiltDocument = std::unique_ptr<QTextDocument, DeleteLater>;
-
-} // namespace
-
-void AuditPane::buildNext()
-{
-    m_pending = false;
-    m_builder = BackgroundJob::run(
-        this,
-        [lines = m_lines, gui = thread()] {
-            BuiltDocument built(BuildAuditDocument(*lines));
-            built->moveToThread(gui);
-            return built;
-        },
-        [this](BuiltDocument built) {
-            if (!m_pending) {
-                showDocument(built.release());
-                return;
-            }
-            // Newer text arrived meanwhile: it replaces this build (which goes with built).
-            m_pending = false;
-            if (m_lines->empty())
-                showDocument(plainDocument(m_plainLine));
-            else
-                buildNext();
-        });
+    showLines(std::make_shared<const AuditLines>(std::move(lines)), QString());
 }
 
 void AuditPane::setPlainLine(const QString &text)
 {
-    DisposeOffThread(std::exchange(m_lines, std::make_shared<const AuditLines>()));
-    m_plainLine = text;
-    if (m_builder.pending()) {
-        m_pending = true;
-        return;
-    }
-    showDocument(plainDocument(text));
+    showLines(std::make_shared<const AuditLines>(), text);
 }
 
-void AuditPane::showDocument(QTextDocument *document)
+void AuditPane::showLines(std::shared_ptr<const AuditLines> lines, QString plainLine)
 {
-    QTextDocument *old = this->document();
-    const bool owned = old && old->parent() == this;
-    if (owned)
-        old->setParent(nullptr);
-    document->setParent(this);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
-    setDocument(document);
-    if (owned) {
-        // Taking apart a document of a hundred thousand lines holds the GUI thread up as long
-        // as building it: with no thread of its own any more it is deleted on the pool.
-        old->moveToThread(nullptr);
-        DisposeOffThread(std::unique_ptr<QTextDocument>(old));
+    DisposeOffThread(std::exchange(m_lines, std::move(lines)));
+    m_plainLine.runs.clear();
+    if (!plainLine.isEmpty())
+        m_plainLine.runs.push_back({std::move(plainLine), AuditColor::Black});
+    m_selectionAnchor = m_selectionEnd = {};
+    m_selecting = false;
+    m_pressedHref.clear();
+    forgetLayouts();
+    m_contentWidth = 0;
+    updateScrollBars();
+    viewport()->update();
+
+    startMeasure();
+}
+
+void AuditPane::startMeasure()
+{
+    const quint64 generation = ++m_generation;
+    if (m_lines->empty()) {
+        m_measure = {};
+        if (lineCount() > 0)
+            widen(laid(0).width());
+        return;
     }
+    m_measure = BackgroundJob::run(
+        this, [lines = m_lines] { return LongestLine(*lines); },
+        [this, generation](qsizetype longest) {
+            if (generation == m_generation && longest < lineCount())
+                widen(laid(longest).width());
+        });
+}
+
+qsizetype AuditPane::lineCount() const
+{
+    if (!m_lines->empty())
+        return qsizetype(m_lines->size());
+    return m_plainLine.runs.empty() ? 0 : 1;
+}
+
+const AuditLine &AuditPane::displayed(qsizetype line) const
+{
+    return m_lines->empty() ? m_plainLine : (*m_lines)[size_t(line)];
+}
+
+QString AuditPane::lineText(qsizetype line) const
+{
+    return line >= 0 && line < lineCount() ? displayed(line).text() : QString();
+}
+
+const LaidAuditLine &AuditPane::laid(qsizetype line) const
+{
+    if (LaidAuditLine *cached = m_laid.object(line))
+        return *cached;
+    auto *made = new LaidAuditLine(displayed(line), font());
+    m_laid.insert(line, made);
+    return *made;
+}
+
+void AuditPane::forgetLayouts()
+{
+    m_laid.clear();
 }
 
 QString AuditPane::allText() const
 {
     if (!m_lines->empty())
         return AuditPlainText(*m_lines);
-    return m_plainLine.isEmpty() ? QString() : m_plainLine + QStringLiteral("\r\n");
+    return m_plainLine.runs.empty() ? QString() : m_plainLine.text() + QStringLiteral("\r\n");
+}
+
+QString AuditPane::selectedText() const
+{
+    const auto [from, to] = std::minmax(m_selectionAnchor, m_selectionEnd);
+    QString text;
+    for (qsizetype line = from.line; line <= to.line && line < lineCount(); ++line) {
+        const QString whole = lineText(line);
+        const qsizetype start = line == from.line ? from.column : 0;
+        const qsizetype end = line == to.line ? to.column : whole.size();
+        if (line > from.line)
+            text += u'\n';
+        text += whole.mid(start, end - start);
+    }
+    return text;
+}
+
+void AuditPane::selectAll()
+{
+    if (lineCount() == 0)
+        return;
+    m_selectionAnchor = {};
+    m_selectionEnd = {lineCount() - 1, lineText(lineCount() - 1).size()};
+    viewport()->update();
+}
+
+void AuditPane::copy() const
+{
+    if (m_selectionAnchor != m_selectionEnd)
+        QApplication::clipboard()->setText(selectedText());
+}
+
+int AuditPane::lineHeight() const
+{
+    return qMax(1, qCeil(QFontMetricsF(font()).height()));
+}
+
+int AuditPane::leftEdge() const
+{
+    return kMargin - horizontalScrollBar()->value();
+}
+
+qsizetype AuditPane::lineAtY(int y) const
+{
+    const int offset = y - kMargin;
+    const qsizetype rows = offset < 0 ? -1 - (-offset - 1) / lineHeight() : offset / lineHeight();
+    return verticalScrollBar()->value() + rows;
+}
+
+AuditPane::Position AuditPane::positionAt(QPoint point) const
+{
+    if (lineCount() == 0)
+        return {};
+    const qsizetype line = std::clamp<qsizetype>(lineAtY(point.y()), 0, lineCount() - 1);
+    return {line, laid(line).columnAt(point.x() - leftEdge())};
+}
+
+QString AuditPane::hrefAt(QPoint point) const
+{
+    const qsizetype line = lineAtY(point.y());
+    if (point.y() < kMargin || line < 0 || line >= lineCount())
+        return {};
+    return laid(line).hrefAt(point.x() - leftEdge());
+}
+
+QPoint AuditPane::pointOf(qsizetype line, qsizetype column)
+{
+    if (line < verticalScrollBar()->value() ||
+        line >= verticalScrollBar()->value() + verticalScrollBar()->pageStep())
+        verticalScrollBar()->setValue(int(line));
+    const qreal x = laid(line).xOf(column);
+    const int y = kMargin + int(line - verticalScrollBar()->value()) * lineHeight();
+    return {leftEdge() + qRound(x), y + lineHeight() / 2};
+}
+
+void AuditPane::widen(qreal width)
+{
+    if (width <= m_contentWidth)
+        return;
+    m_contentWidth = width;
+    updateScrollBars();
+}
+
+void AuditPane::updateScrollBars()
+{
+    const int height = lineHeight();
+    const int wholeLines = qMax(1, (viewport()->height() - kMargin) / height);
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(wholeLines);
+    verticalScrollBar()->setRange(0, int(qMax<qsizetype>(0, lineCount() - wholeLines)));
+    const int width = qCeil(m_contentWidth) + 2 * kMargin;
+    horizontalScrollBar()->setSingleStep(qMax(1, fontMetrics().averageCharWidth()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, qMax(0, width - viewport()->width()));
+}
+
+void AuditPane::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const auto [from, to] = std::minmax(m_selectionAnchor, m_selectionEnd);
+    const int height = lineHeight();
+    qreal widest = 0;
+    int y = kMargin;
+    for (qsizetype line = verticalScrollBar()->value();
+         line < lineCount() && y < viewport()->height(); ++line, y += height) {
+        const LaidAuditLine &laidLine = laid(line);
+        qsizetype selectedFrom = 0;
+        qsizetype selectedTo = 0;
+        if (from != to && line >= from.line && line <= to.line) {
+            selectedFrom = line == from.line ? from.column : 0;
+            selectedTo = line == to.line ? to.column : laidLine.text().size();
+        }
+        laidLine.draw(painter, QPointF(leftEdge(), y), selectedFrom, selectedTo, palette());
+        widest = qMax(widest, laidLine.width());
+    }
+    // A line wider than any measured so far widens the scroll range once this paint is over.
+    if (widest > m_contentWidth)
+        QMetaObject::invokeMethod(
+            this, [this, widest] { widen(widest); }, Qt::QueuedConnection);
+}
+
+void AuditPane::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void AuditPane::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        forgetLayouts();
+        m_contentWidth = 0;
+        startMeasure();
+        updateScrollBars();
+    }
+}
+
+void AuditPane::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void AuditPane::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::SelectAll) {
+        selectAll();
+    } else if (event == QKeySequence::MoveToStartOfDocument) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    } else if (event == QKeySequence::MoveToEndOfDocument) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void AuditPane::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedAnchor =
-        event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
-    QPlainTextEdit::mousePressEvent(event);
-}
-
-void AuditPane::mouseReleaseEvent(QMouseEvent *event)
-{
-    QPlainTextEdit::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || m_pressedAnchor.isEmpty())
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
         return;
-    const QString anchor = anchorAt(event->position().toPoint());
-    // A click, not a drag that selects text: the link is selected and opened.
-    if (anchor == m_pressedAnchor && !textCursor().hasSelection())
-        Q_EMIT anchorClicked(QUrl(anchor, QUrl::TolerantMode));
-    m_pressedAnchor.clear();
+    }
+    const QPoint point = event->position().toPoint();
+    m_pressedHref = hrefAt(point);
+    m_selectionEnd = positionAt(point);
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        m_selectionAnchor = m_selectionEnd;
+    m_selecting = true;
+    viewport()->update();
 }
 
 void AuditPane::mouseMoveEvent(QMouseEvent *event)
 {
-    QPlainTextEdit::mouseMoveEvent(event);
-    const bool overLink = !anchorAt(event->position().toPoint()).isEmpty();
-    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    const QPoint point = event->position().toPoint();
+    if (m_selecting && (event->buttons() & Qt::LeftButton)) {
+        // Dragging past the top or the bottom scrolls the text along.
+        if (point.y() < 0)
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else if (point.y() > viewport()->height())
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        m_selectionEnd = positionAt(point);
+        viewport()->update();
+    }
+    viewport()->setCursor(hrefAt(point).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
+}
+
+void AuditPane::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    m_selecting = false;
+    const QString href = hrefAt(event->position().toPoint());
+    // A click, not a drag that selects text: the link is opened.
+    if (!m_pressedHref.isEmpty() && href == m_pressedHref && m_selectionAnchor == m_selectionEnd)
+        Q_EMIT anchorClicked(QUrl(href, QUrl::TolerantMode));
+    m_pressedHref.clear();
 }
 
 void AuditPane::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
-    QAction *copy = menu.addAction(T("Copy"));
-    copy->setEnabled(textCursor().hasSelection());
-    connect(copy, &QAction::triggered, this, &QPlainTextEdit::copy);
+    QAction *copyAction = menu.addAction(T("Copy"));
+    copyAction->setEnabled(m_selectionAnchor != m_selectionEnd);
+    connect(copyAction, &QAction::triggered, this, &AuditPane::copy);
     QAction *copyAll = menu.addAction(T("Copy All"));
     connect(copyAll, &QAction::triggered, this,
             [this] { QApplication::clipboard()->setText(allText()); });

@@ -3,25 +3,26 @@
 #include "audit/audit_message.h"
 #include "threads/background_job.h"
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QCache>
 #include <QUrl>
 #include <memory>
-
-class QTextDocument;
 
 namespace pw
 {
 
 class Desktop;
+class LaidAuditLine;
 
 // The audit text below the summary list: read-only, no word wrap, each message a line of
 // coloured runs. Addresses in it are links; a click opens one only when it is http, https or
-// mailto.
+// mailto. Text is selected with the mouse and copied as in a text box.
 //
-// A crawl of ten thousand pages gives tens of thousands of messages. The document is built on a
-// background job and swapped in whole, and a plain-text edit lays out only the lines it shows,
-// so a new audit never holds up the window (a rich-text browser lays out every line first).
-class AuditPane : public QPlainTextEdit
+// A million-page crawl gives millions of messages, and the pane gets a new audit on every
+// refresh. It draws straight from the lines and lays out only the lines it shows, so a new
+// audit costs the window nothing however long it is; a text document would hold every line's
+// layout and lay all of them out again on each swap.
+class AuditPane : public QAbstractScrollArea
 {
     Q_OBJECT
 
@@ -29,51 +30,76 @@ class AuditPane : public QPlainTextEdit
     AuditPane(Desktop &desktop, QWidget *parent = nullptr);
     ~AuditPane() override;
 
-    // Replaces the text with these lines once their document is built.
+    // Shows these lines; the scroll position stays where it was, the selection goes.
     void setLines(AuditLines lines);
-    // Replaces the text with one plain line (the completion's "No issues have been found.").
+    // Shows one plain line (the completion's "No issues have been found.").
     void setPlainLine(const QString &text);
     const AuditLines &lines() const { return *m_lines; }
     // Every message followed by CR LF, as "Copy All" copies it.
     QString allText() const;
-    // Whether the document of the last lines is still being built.
-    bool isFilling() const { return m_builder.pending() || m_pending; }
+    // Whether the width of the last lines is still being measured.
+    bool isFilling() const { return m_measure.pending(); }
+
+    // What the pane shows: its lines and their text.
+    qsizetype lineCount() const;
+    QString lineText(qsizetype line) const;
+    // The selected text, lines joined with "\n", as "Copy" copies it.
+    QString selectedText() const;
+    void selectAll();
+    void copy() const;
+    // Scrolls the line into view; returns the caret position before the character at column,
+    // at mid-height of the line, in viewport coordinates.
+    QPoint pointOf(qsizetype line, qsizetype column);
 
   Q_SIGNALS:
     // A link was clicked; it has been opened if its scheme allows.
     void anchorClicked(const QUrl &url);
 
   protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
   private:
-    void buildNext();
-    void showDocument(QTextDocument *document);
+    struct Position {
+        qsizetype line = 0;
+        qsizetype column = 0;
+        auto operator<=>(const Position &) const = default;
+    };
+
+    void showLines(std::shared_ptr<const AuditLines> lines, QString plainLine);
+    const AuditLine &displayed(qsizetype line) const;
+    const LaidAuditLine &laid(qsizetype line) const;
+    int lineHeight() const;
+    int leftEdge() const;
+    qsizetype lineAtY(int y) const;
+    Position positionAt(QPoint point) const;
+    QString hrefAt(QPoint point) const;
+    void widen(qreal width);
+    void updateScrollBars();
+    void forgetLayouts();
+    void startMeasure();
 
     Desktop &m_desktop;
-    // Shared with the build under way, so the lines are never copied.
+    // Shared with the measuring job, so the lines are never copied.
     std::shared_ptr<const AuditLines> m_lines = std::make_shared<const AuditLines>();
-    QString m_plainLine;
-    BackgroundJob m_builder;
-    bool m_pending = false; // lines arrived while a build ran
-    QString m_pressedAnchor;
+    AuditLine m_plainLine;
+    // Layouts of the lines drawn lately; a few screens' worth.
+    mutable QCache<qsizetype, LaidAuditLine> m_laid;
+    BackgroundJob m_measure;
+    quint64 m_generation = 0;
+    // The widest line known: the longest one by characters once measured, and any drawn since.
+    qreal m_contentWidth = 0;
+    Position m_selectionAnchor;
+    Position m_selectionEnd;
+    bool m_selecting = false;
+    QString m_pressedHref;
 };
-
-// A document of these lines with the pane's layout, built on any thread; its runs carry their
-// colours and the addresses in them are anchors.
-QTextDocument *BuildAuditDocument(const AuditLines &lines);
-
-// The pieces of a text with the addresses in it marked: each piece is plain text or an address.
-struct TextPiece {
-    QString text;
-    bool address = false;
-};
-QList<TextPiece> SplitAddresses(const QString &text);
-
-// The URL an address piece links to ("www." addresses get "http://").
-QUrl AddressUrl(const QString &address);
 
 } // namespace pw

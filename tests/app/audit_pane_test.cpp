@@ -1,13 +1,13 @@
 // The audit pane: coloured runs, addresses as links, and only http, https and mailto opened.
 #include "address_opener.h"
+#include "audit_line_layout.h"
 #include "audit_pane.h"
 #include "window_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFragment>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -21,79 +21,117 @@ AuditLine Line(std::vector<AuditRun> runs)
     return AuditLine{std::move(runs)};
 }
 
-// The pieces of one block as (text, colour, link) triples.
-struct Piece {
-    QString text;
-    QColor color;
-    QString href;
-};
-std::vector<Piece> PiecesOf(const QTextBlock &block)
+AuditLines NumberedLines(int count)
 {
-    std::vector<Piece> pieces;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const QTextCharFormat format = fragment.charFormat();
-        pieces.push_back({fragment.text(), format.foreground().color(),
-                          format.isAnchor() ? format.anchorHref() : QString()});
-    }
-    return pieces;
+    AuditLines lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(Line({{QStringLiteral("Message %1").arg(i), AuditColor::Black}}));
+    return lines;
 }
 
 } // namespace
 
 TEST(AuditPane, EachMessageIsOneLineOfColouredRunsWithTheUrlAsALink)
 {
+    const AuditLine first = Line({{"Bad status code ", AuditColor::Black},
+                                  {"(404)", AuditColor::Red},
+                                  {" URL: ", AuditColor::Black},
+                                  {"http://a.test/missing?x=1&y=2", AuditColor::Blue}});
+    const std::vector<AuditSpan> spans = AuditLineSpans(first);
+    ASSERT_EQ(spans.size(), 4u);
+    EXPECT_EQ(spans[0].color, QColor(Qt::black));
+    EXPECT_EQ(spans[1].text, "(404)");
+    EXPECT_EQ(spans[1].color, QColor(0xFF, 0, 0));
+    EXPECT_EQ(spans[3].text, "http://a.test/missing?x=1&y=2");
+    EXPECT_EQ(spans[3].color, QColor(0, 0, 0xFF));
+    EXPECT_EQ(spans[3].href, "http://a.test/missing?x=1&y=2");
+    EXPECT_TRUE(spans[0].href.isEmpty());
+    EXPECT_EQ(AuditLineSpans(Line({{"Title is repeated", AuditColor::Navy}})).front().color,
+              QColor(0, 0, 0x80));
+
     RecordingDesktop desktop(std::make_shared<DesktopLog>());
     AuditPane pane(desktop);
-    pane.setLines({
-        Line({{"Bad status code ", AuditColor::Black},
-              {"(404)", AuditColor::Red},
-              {" URL: ", AuditColor::Black},
-              {"http://a.test/missing?x=1&y=2", AuditColor::Blue}}),
-        Line({{"Title is repeated", AuditColor::Navy}}),
-    });
+    pane.setLines({first, Line({{"Title is repeated", AuditColor::Navy}})});
     ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
-
-    QTextDocument *doc = pane.document();
-    ASSERT_EQ(doc->blockCount(), 2);
-    const std::vector<Piece> first = PiecesOf(doc->begin());
-    ASSERT_EQ(first.size(), 4u);
-    EXPECT_EQ(first[0].color, QColor(Qt::black));
-    EXPECT_EQ(first[1].text, "(404)");
-    EXPECT_EQ(first[1].color, QColor(0xFF, 0, 0));
-    EXPECT_EQ(first[3].text, "http://a.test/missing?x=1&y=2");
-    EXPECT_EQ(first[3].color, QColor(0, 0, 0xFF));
-    EXPECT_EQ(first[3].href, "http://a.test/missing?x=1&y=2");
-    EXPECT_TRUE(first[0].href.isEmpty());
-    EXPECT_EQ(PiecesOf(doc->begin().next()).front().color, QColor(0, 0, 0x80));
+    ASSERT_EQ(pane.lineCount(), 2);
+    EXPECT_EQ(pane.lineText(0), "Bad status code (404) URL: http://a.test/missing?x=1&y=2");
     EXPECT_EQ(pane.allText(),
               "Bad status code (404) URL: http://a.test/missing?x=1&y=2\r\nTitle is repeated\r\n");
 }
 
-TEST(AuditPane, ALongAuditIsBuiltAsideAndTheLatestTextWins)
+TEST(AuditPane, NewTextReplacesTheOldAtOnceAndKeepsTheScrollPosition)
 {
     RecordingDesktop desktop(std::make_shared<DesktopLog>());
     AuditPane pane(desktop);
-    AuditLines lines;
-    for (int i = 0; i < 20000; ++i)
-        lines.push_back(Line({{QStringLiteral("Message %1").arg(i), AuditColor::Black}}));
+    pane.resize(400, 200);
+    const AuditLines lines = NumberedLines(20000);
     pane.setLines(lines);
-    EXPECT_TRUE(pane.isFilling());
-    ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
-    EXPECT_EQ(pane.document()->blockCount(), 20000);
-    EXPECT_EQ(pane.document()->lastBlock().text(), "Message 19999");
+    EXPECT_EQ(pane.lineCount(), 20000);
+    EXPECT_EQ(pane.lineText(19999), "Message 19999");
+    pane.verticalScrollBar()->setValue(15000);
 
-    // Text set while a build runs replaces what that build makes.
     pane.setLines(lines);
+    EXPECT_EQ(pane.verticalScrollBar()->value(), 15000) << "a refresh does not jump to the top";
     pane.setLines({Line({{"Only", AuditColor::Black}})});
     ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
-    EXPECT_EQ(pane.toPlainText(), "Only");
+    EXPECT_EQ(pane.lineCount(), 1);
+    EXPECT_EQ(pane.lineText(0), "Only");
+    EXPECT_EQ(pane.verticalScrollBar()->value(), 0);
 
     pane.setLines(lines);
     pane.setPlainLine("No issues have been found.");
     ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
-    EXPECT_EQ(pane.toPlainText(), "No issues have been found.");
+    EXPECT_EQ(pane.lineCount(), 1);
+    EXPECT_EQ(pane.lineText(0), "No issues have been found.");
     EXPECT_EQ(pane.allText(), "No issues have been found.\r\n");
+    pane.setLines({});
+    EXPECT_EQ(pane.lineCount(), 0);
+    EXPECT_EQ(pane.allText(), "");
+}
+
+TEST(AuditPane, TheLongestLineSetsTheHorizontalRange)
+{
+    RecordingDesktop desktop(std::make_shared<DesktopLog>());
+    AuditPane pane(desktop);
+    pane.resize(300, 200);
+    pane.show();
+    AuditLines lines = NumberedLines(5000);
+    lines[4321] = Line({{QString(400, u'w'), AuditColor::Black}});
+    pane.setLines(lines);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
+    const int wide = pane.fontMetrics().horizontalAdvance(QString(400, u'w'));
+    EXPECT_GE(pane.horizontalScrollBar()->maximum(), wide - pane.viewport()->width())
+        << "a line far below the visible ones can be scrolled to its end";
+}
+
+TEST(AuditPane, DraggingSelectsTextAcrossLinesAndCopiesIt)
+{
+    RecordingDesktop desktop(std::make_shared<DesktopLog>());
+    AuditPane pane(desktop);
+    pane.resize(600, 200);
+    pane.show();
+    pane.setLines({Line({{"Title is repeated", AuditColor::Navy}}),
+                   Line({{"Bad status code (404)", AuditColor::Black}}),
+                   Line({{"Words are few", AuditColor::Black}})});
+    ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
+
+    // From between "Title " and "is" to between "Bad" and " status".
+    const QPoint from = pane.pointOf(0, 6);
+    const QPoint to = pane.pointOf(1, 3);
+    QTest::mousePress(pane.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), pane.viewport()->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &move);
+    QTest::mouseRelease(pane.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(pane.selectedText(), "is repeated\nBad");
+
+    QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "is repeated\nBad");
+    QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(pane.selectedText(), "Title is repeated\nBad status code (404)\nWords are few");
+
+    pane.setLines({Line({{"Fresh", AuditColor::Black}})});
+    EXPECT_EQ(pane.selectedText(), "") << "a new audit drops the selection";
 }
 
 TEST(AuditPane, AddressesAreFoundInsideText)
@@ -162,10 +200,9 @@ TEST(AuditPane, ClickingALinkOpensItThroughTheCheck)
     ASSERT_TRUE(WaitUntil([&] { return !pane.isFilling(); }));
 
     // A click in the middle of an address.
-    const auto clickAt = [&](int block, const QString &inside) {
-        QTextCursor cursor(pane.document()->findBlockByNumber(block));
-        cursor.setPosition(cursor.position() + cursor.block().text().indexOf(inside) + 3);
-        QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pane.cursorRect(cursor).center());
+    const auto clickAt = [&](int line, const QString &inside) {
+        const qsizetype column = pane.lineText(line).indexOf(inside) + 3;
+        QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pane.pointOf(line, column));
     };
     clickAt(0, "http://a.test/page");
     EXPECT_EQ(log->openedUrls, QList<QUrl>{QUrl("http://a.test/page")});
