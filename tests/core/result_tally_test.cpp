@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 #include <thread>
 
 using namespace pw;
@@ -148,6 +150,66 @@ TEST_F(GroupedCounterTest, OrdersAsTheStoreGroups)
     ASSERT_TRUE(QueryTitles(m_store, &stored, &error));
     EXPECT_EQ(Grouped(titles), Lines(stored));
     EXPECT_FALSE(Grouped(titles).join(u'\n').contains(QStringLiteral("<NULL>")));
+}
+
+// Settled after every batch of rows, the order equals a sort of all the counts: groups that
+// gain and lose rows, the NULL group coming and going, many ties, and texts that always fall
+// between the same two neighbours until the room between their ranks runs out.
+TEST(GroupedCounterOrder, EachSettleEqualsASortOfAllCounts)
+{
+    for (const TieOrder ties : {TieOrder::Ascending, TieOrder::Descending}) {
+        GroupedCounter counter(ties);
+        std::map<QByteArray, int> counts;
+        int nullCount = 0;
+        const auto add = [&](const QByteArray &text, int delta) {
+            counter.add(QString::fromLatin1(text), delta);
+            counts[text] += delta;
+        };
+        std::mt19937 random(7);
+        QByteArray crowded = "m";
+        add("n", 1);
+        for (int batch = 0; batch < 150; ++batch) {
+            for (int row = int(random() % 200); row > 0; --row)
+                add("t" + QByteArray::number(int(random() % 300)), 1);
+            crowded += '\x7f'; // after the last one, before "n"
+            add(crowded, 1);
+            if (random() % 3 == 0) {
+                counter.addNull(1);
+                ++nullCount;
+            } else if (nullCount > 0) {
+                counter.addNull(-1);
+                --nullCount;
+            }
+            for (auto &[text, count] : counts) {
+                if (count > 0 && random() % 10 == 0)
+                    add(text, -1);
+            }
+            counter.settle();
+
+            std::vector<std::pair<int, QByteArray>> expected;
+            for (const auto &[text, count] : counts) {
+                if (count > 0)
+                    expected.push_back({count, text});
+            }
+            std::sort(expected.begin(), expected.end(), [&](const auto &a, const auto &b) {
+                if (a.first != b.first)
+                    return a.first > b.first;
+                return ties == TieOrder::Ascending ? a.second < b.second : a.second > b.second;
+            });
+            QStringList lines;
+            if (nullCount > 0 && ties == TieOrder::Ascending)
+                lines << QStringLiteral("<NULL>=%1").arg(nullCount);
+            for (const auto &[count, text] : expected)
+                lines << QString::fromLatin1(text) + u'=' + QString::number(count);
+            if (nullCount > 0 && ties == TieOrder::Descending)
+                lines << QStringLiteral("<NULL>=%1").arg(nullCount);
+            // Sorted by count first: the NULL group moves to its count's place.
+            std::stable_sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
+                return a.section(u'=', -1).toInt() > b.section(u'=', -1).toInt();
+            });
+            ASSERT_EQ(Grouped(counter), lines) << "batch " << batch;
+        }
+    }
 }
 
 // A site of 160 pages whose titles, descriptions, headings and anchors repeat, with empty and

@@ -98,30 +98,36 @@ class PackedTexts
     AppendOnlyChunks<Place> m_places;
 };
 
+// The groups of a grouped list in order, with their counts: made whole by the counter when the
+// order changes and shared, never copied, by every list handed out until the next change.
+struct CountedOrder {
+    std::vector<qint32> ids;    // groups in list order
+    std::vector<qint32> counts; // by place in the list
+};
+
 // A grouped list as a counter left it at one moment: its groups in order with their counts,
 // reading the texts from the counter's blocks. Immutable once made, so any thread may read it
-// while the counter goes on; a copy costs a pointer, and a new one costs a few bytes a group
+// while the counter goes on; a copy costs a pointer, and a new one costs a few pointers
 // instead of a copy of every text.
 struct CountedRows {
     PackedTexts::Frozen texts;
     std::vector<std::shared_ptr<const quint32[]>> extras; // index in extraTexts, by group
     std::vector<QString> extraTexts;
-    std::vector<qint32> ids;    // groups in list order
-    std::vector<qint32> counts; // by place in the list
-    qint32 nullId = -1;         // the group of the NULL text, if any
+    std::shared_ptr<const CountedOrder> order = std::make_shared<const CountedOrder>();
+    qint32 nullId = -1; // the group of the NULL text, if any
 
-    size_t size() const { return ids.size(); }
-    QString text(size_t row) const { return QString::fromUtf8(texts.at(size_t(ids[row]))); }
-    bool isNull(size_t row) const { return ids[row] == nullId; }
+    size_t size() const { return order->ids.size(); }
+    QString text(size_t row) const { return QString::fromUtf8(texts.at(size_t(order->ids[row]))); }
+    bool isNull(size_t row) const { return order->ids[row] == nullId; }
     QString extra(size_t row) const
     {
         if (extras.empty())
             return {};
-        const auto id = size_t(ids[row]);
+        const auto id = size_t(order->ids[row]);
         return extraTexts[extras[id / AppendOnlyChunks<quint32>::kChunk]
                                 [id % AppendOnlyChunks<quint32>::kChunk]];
     }
-    QString countText(size_t row) const { return DecimalText(counts[row]); }
+    QString countText(size_t row) const { return DecimalText(order->counts[row]); }
 };
 
 } // namespace pw

@@ -48,7 +48,6 @@ qint32 GroupedCounter::newEntry(QByteArrayView bytes, const QString &extra)
         m_extra.push_back(*known);
     }
     m_count.push_back(0);
-    m_rank.push_back(-1);
     m_dirty.push_back(0);
     return id;
 }
@@ -155,15 +154,16 @@ void GroupedCounter::addNull(int delta)
 
 void GroupedCounter::count(qint32 id, int delta)
 {
-    m_count[size_t(id)] += delta;
     if (!m_dirty[size_t(id)]) {
         m_dirty[size_t(id)] = 1;
-        m_changed.push_back(id);
+        m_changed.push_back({id, m_count[size_t(id)]});
     }
+    m_count[size_t(id)] += delta;
 }
 
 void GroupedCounter::placeNewTexts()
 {
+    m_rank.resize(m_text.size(), 0);
     if (m_newTexts.empty())
         return;
     // The store's binary order: bytes, then length.
@@ -173,31 +173,88 @@ void GroupedCounter::placeNewTexts()
         return order != 0 ? order < 0 : x.size() < y.size();
     };
     std::sort(m_newTexts.begin(), m_newTexts.end(), textLess);
-    // Each new text is searched for among the known ones after where the one before it went,
-    // so a few new texts cost a few searches, not a pass of comparisons over every text.
+    // Each run of new texts that falls between the same two known ones is searched for once,
+    // after where the run before it went, and spread over the ranks between those two.
     std::vector<qint32> merged;
     merged.reserve(m_byText.size() + m_newTexts.size());
+    bool crowded = false;
     auto from = m_byText.begin();
-    for (const qint32 id : m_newTexts) {
-        const auto to = std::upper_bound(from, m_byText.end(), id, textLess);
+    for (size_t first = 0; first < m_newTexts.size();) {
+        // Searched in steps that double from where the run before went: new texts spread over
+        // the known ones cost a few comparisons each, not a search of them all.
+        auto known = from, to = from;
+        for (qsizetype step = 1; to != m_byText.end() && !textLess(m_newTexts[first], *to);
+             step *= 2) {
+            known = to;
+            to = m_byText.end() - to > step ? to + step : m_byText.end();
+        }
+        to = std::upper_bound(known, to, m_newTexts[first], textLess);
+        size_t last = first + 1;
+        while (last < m_newTexts.size() &&
+               (to == m_byText.end() || textLess(m_newTexts[last], *to)))
+            ++last;
+        const quint64 low = to == m_byText.begin() ? 0 : m_rank[size_t(*(to - 1))];
+        const quint64 high = to == m_byText.end() ? kRankEnd : m_rank[size_t(*to)];
+        const auto count = quint64(last - first);
+        if (high - low <= count) {
+            crowded = true;
+        } else {
+            const quint64 step = (high - low) / (count + 1);
+            for (size_t i = first; i < last; ++i)
+                m_rank[size_t(m_newTexts[i])] = low + step * quint64(i - first + 1);
+        }
         merged.insert(merged.end(), from, to);
-        merged.push_back(id);
+        merged.insert(merged.end(), m_newTexts.begin() + qsizetype(first),
+                      m_newTexts.begin() + qsizetype(last));
         from = to;
+        first = last;
     }
     merged.insert(merged.end(), from, m_byText.end());
     m_byText = std::move(merged);
     m_newTexts.clear();
-    for (size_t i = 0; i < m_byText.size(); ++i)
-        m_rank[size_t(m_byText[i])] = qint32(i);
+    if (crowded) {
+        // Dealt again in the same order, so the order of the groups placed so far holds.
+        const quint64 step = kRankEnd / quint64(m_byText.size() + 1);
+        for (size_t i = 0; i < m_byText.size(); ++i)
+            m_rank[size_t(m_byText[i])] = step * quint64(i + 1);
+        for (size_t at = 0; at < m_orderRanks.size(); ++at)
+            m_orderRanks[at] = m_rank[size_t(m_order->ids[at])];
+    }
 }
 
-bool GroupedCounter::before(qint32 a, qint32 b) const
+bool GroupedCounter::before(qint32 a, quint64 ra, qint32 b, quint64 rb) const
 {
-    const qint32 ca = m_count[size_t(a)], cb = m_count[size_t(b)];
-    if (ca != cb)
-        return ca > cb;
-    const qint32 ra = m_rank[size_t(a)], rb = m_rank[size_t(b)];
+    if (a != b)
+        return a > b;
     return m_ties == TieOrder::Ascending ? ra < rb : ra > rb;
+}
+
+size_t GroupedCounter::placeFrom(size_t from, qint32 count, quint64 rank) const
+{
+    const CountedOrder &order = *m_order;
+    const size_t size = order.ids.size();
+    const auto comesBefore = [&](size_t at) {
+        return before(order.counts[at], m_orderRanks[at], count, rank);
+    };
+    if (from >= size || !comesBefore(from))
+        return from;
+    // comesBefore(low) holds; high is the end or a place that does not come before.
+    size_t low = from, step = 1, high = from + 1;
+    while (high < size && comesBefore(high)) {
+        low = high;
+        step *= 2;
+        high = from + step;
+    }
+    high = std::min(high, size);
+    ++low;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (comesBefore(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 void GroupedCounter::settle()
@@ -205,30 +262,78 @@ void GroupedCounter::settle()
     if (m_changed.empty())
         return;
     placeNewTexts();
-    std::vector<qint32> changed;
-    changed.reserve(m_changed.size());
-    for (const qint32 id : m_changed) {
-        if (m_count[size_t(id)] > 0)
-            changed.push_back(id);
+    // The keys of the changed groups, read once: where each stood (by the count it was placed
+    // with; text ranks are unique, so the place is exact) and where it goes now.
+    struct Key {
+        quint64 rank;
+        qint32 count;
+        qint32 id;
+    };
+    std::vector<Key> leaving;
+    std::vector<Key> arriving;
+    leaving.reserve(m_changed.size());
+    arriving.reserve(m_changed.size());
+    for (const Changed &changed : m_changed) {
+        const auto id = size_t(changed.id);
+        m_dirty[id] = 0;
+        if (changed.placedCount > 0)
+            leaving.push_back({m_rank[id], changed.placedCount, changed.id});
+        if (m_count[id] > 0)
+            arriving.push_back({m_rank[id], m_count[id], changed.id});
     }
-
-    const auto less = [this](qint32 a, qint32 b) { return before(a, b); };
-    std::sort(changed.begin(), changed.end(), less);
-    std::vector<qint32> order;
-    order.reserve(m_order.size() + changed.size());
-    auto next = changed.begin();
-    for (const qint32 id : m_order) {
-        if (m_dirty[size_t(id)])
-            continue;
-        while (next != changed.end() && before(*next, id))
-            order.push_back(*next++);
-        order.push_back(id);
-    }
-    order.insert(order.end(), next, changed.end());
-    m_order = std::move(order);
-    for (const qint32 id : m_changed)
-        m_dirty[size_t(id)] = 0;
     m_changed.clear();
+    const auto keyLess = [this](const Key &a, const Key &b) {
+        return before(a.count, a.rank, b.count, b.rank);
+    };
+    std::sort(leaving.begin(), leaving.end(), keyLess);
+    std::sort(arriving.begin(), arriving.end(), keyLess);
+    std::vector<size_t> leavingAt(leaving.size());
+    for (size_t i = 0, from = 0; i < leaving.size(); ++i) {
+        from = leavingAt[i] = placeFrom(from, leaving[i].count, leaving[i].rank);
+        Q_ASSERT(m_order->ids[from] == leaving[i].id);
+    }
+    std::vector<size_t> arrivingAt(arriving.size());
+    for (size_t i = 0, from = 0; i < arriving.size(); ++i)
+        from = arrivingAt[i] = placeFrom(from, arriving[i].count, arriving[i].rank);
+
+    // The new order: the old one copied in runs, without the groups leaving, with the arriving
+    // ones put before the first old group that does not come before them.
+    const CountedOrder &old = *m_order;
+    const size_t size = old.ids.size();
+    const size_t newSize = size - leaving.size() + arriving.size();
+    auto order = std::make_shared<CountedOrder>();
+    order->ids.reserve(newSize);
+    order->counts.reserve(newSize);
+    std::vector<quint64> ranks;
+    ranks.reserve(newSize);
+    size_t at = 0, left = 0, arrived = 0;
+    while (true) {
+        size_t stop = size;
+        if (left < leaving.size())
+            stop = std::min(stop, leavingAt[left]);
+        if (arrived < arriving.size())
+            stop = std::min(stop, arrivingAt[arrived]);
+        order->ids.insert(order->ids.end(), old.ids.begin() + qsizetype(at),
+                          old.ids.begin() + qsizetype(stop));
+        order->counts.insert(order->counts.end(), old.counts.begin() + qsizetype(at),
+                             old.counts.begin() + qsizetype(stop));
+        ranks.insert(ranks.end(), m_orderRanks.begin() + qsizetype(at),
+                     m_orderRanks.begin() + qsizetype(stop));
+        at = stop;
+        for (; arrived < arriving.size() && arrivingAt[arrived] == at; ++arrived) {
+            order->ids.push_back(arriving[arrived].id);
+            order->counts.push_back(arriving[arrived].count);
+            ranks.push_back(arriving[arrived].rank);
+        }
+        if (left < leaving.size() && leavingAt[left] == at) {
+            ++left;
+            ++at;
+        } else if (at >= size) {
+            break;
+        }
+    }
+    m_order = std::move(order);
+    m_orderRanks = std::move(ranks);
 }
 
 GroupedCounter::GroupedCounter(TieOrder ties, bool keepsExtra)
@@ -244,10 +349,7 @@ std::shared_ptr<const CountedRows> GroupedCounter::counted() const
         rows->extras = m_extra.chunks();
         rows->extraTexts = m_extraTexts;
     }
-    rows->ids = m_order;
-    rows->counts.reserve(m_order.size());
-    for (const qint32 id : m_order)
-        rows->counts.push_back(m_count[size_t(id)]);
+    rows->order = m_order;
     rows->nullId = m_nullId;
     return rows;
 }

@@ -59,17 +59,18 @@ class GroupedCounter
     // The same for rows whose column is NULL.
     void addNull(int delta);
     // Puts the groups changed since the last call in their places: the new texts are placed
-    // among the known ones by binary search, then the changed groups are sorted by count and
-    // text rank and merged with the rest in one pass.
+    // among the known ones by binary search, each changed group is found and placed in the
+    // order by binary search, and the order is copied once around them. What it costs grows
+    // with the changed groups, but for that copy.
     void settle();
 
     // Groups with at least one row, in order, after settle().
-    qsizetype size() const { return qsizetype(m_order.size()); }
+    qsizetype size() const { return qsizetype(m_order->ids.size()); }
     // fn(text, isNull, count, extra) for each group in order.
     template <typename Fn> void forEach(Fn fn) const
     {
         static const QString none;
-        for (const qint32 id : m_order) {
+        for (const qint32 id : m_order->ids) {
             const size_t at = size_t(id);
             fn(QString::fromUtf8(m_text.at(at)), id == m_nullId, m_count[at],
                m_keepsExtra ? m_extraTexts[m_extra[at]] : none);
@@ -91,7 +92,12 @@ class GroupedCounter
     void insertText(qint32 id, quint32 hash);
     void count(qint32 id, int delta);
     void placeNewTexts();
-    bool before(qint32 a, qint32 b) const;
+    // Whether a group of count a and text rank ra comes before one of count b and rank rb.
+    bool before(qint32 a, quint64 ra, qint32 b, quint64 rb) const;
+    // The first place at or after `from` in the order whose group does not come before
+    // (count, rank): searched in steps that double from `from`, so that places looked up in
+    // order cost what lies between them.
+    size_t placeFrom(size_t from, qint32 count, quint64 rank) const;
 
     TieOrder m_ties;
     bool m_keepsExtra;
@@ -102,7 +108,12 @@ class GroupedCounter
     std::vector<QString> m_extraTexts;
     QHash<QString, quint32> m_extraIds;
     std::vector<qint32> m_count;
-    std::vector<qint32> m_rank; // place in text order; the NULL group is -1
+    // Ranks in text order with room between them, so that a new text takes a rank between its
+    // neighbours' and the others keep theirs; all are dealt again, in order, when there is no
+    // room left. The NULL group's is 0, below every text's. Made at settle(): a crawl that
+    // never shows its lists never needs them.
+    std::vector<quint64> m_rank;
+    static constexpr quint64 kRankEnd = quint64(1) << 63;
     std::vector<char> m_dirty;
     // Non-null texts by hash: open addressing over group ids, with each hash kept so that a
     // probe compares texts only when the hashes agree (URLs share long beginnings), and the
@@ -121,8 +132,17 @@ class GroupedCounter
     qint32 m_nullId = -1;
     std::vector<qint32> m_byText;   // non-null groups in text order
     std::vector<qint32> m_newTexts; // groups added since the last settle
-    std::vector<qint32> m_order;    // groups with rows, in list order
-    std::vector<qint32> m_changed;  // groups whose count changed since the last settle
+    // Groups with rows, in list order, as the last settle() left them.
+    std::shared_ptr<const CountedOrder> m_order = std::make_shared<const CountedOrder>();
+    // The text rank of each place in m_order: the order's keys side by side, so that a search
+    // of the order reads no group's own entries.
+    std::vector<quint64> m_orderRanks;
+    // Groups whose count changed since the last settle, with the count they were placed by.
+    struct Changed {
+        qint32 id = 0;
+        qint32 placedCount = 0;
+    };
+    std::vector<Changed> m_changed;
 };
 
 } // namespace pw
