@@ -50,7 +50,8 @@ struct Project {
                 entry.FResponse = i % 97 == 0 ? QStringLiteral("404") : QStringLiteral("200");
                 entry.FTime = QStringLiteral("0.4");
                 entry.FWords = 150 + i % 900;
-                entry.FContentHash = QStringLiteral("%1").arg(i % 95000, 40, 16, QLatin1Char('0'));
+                entry.FContentHash =
+                    ContentDigest(QStringLiteral("%1").arg(i % 95000, 40, 16, QLatin1Char('0')));
             }
             urls.append(entry);
         }

@@ -67,7 +67,9 @@ TEST(AuditDuplicateContent, RepeatedHashGivesOneLinePerRepeatListingEveryUrl)
     std::vector<TInternalUrl> pages;
     for (const char *url : {"http://s/a", "http://s/b", "http://s/c", "http://s/d", "http://s/e"})
         pages.push_back(page(QString::fromLatin1(url)));
-    pages[0].FContentHash = pages[2].FContentHash = pages[4].FContentHash = QStringLiteral("H");
+    // The hash as the crawl makes it.
+    pages[0].FContentHash = pages[2].FContentHash = pages[4].FContentHash =
+        ContentDigest(QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"));
     // b and d have the empty hash: never reported.
     AuditLines lines;
     AuditDuplicateContent(pages, lines);
@@ -86,8 +88,8 @@ TEST(AuditDuplicateContent, LinesFollowTheOrderInWhichRepeatsAreMet)
 {
     std::vector<TInternalUrl> pages = {page("http://s/1"), page("http://s/2"), page("http://s/3"),
                                        page("http://s/4")};
-    pages[0].FContentHash = pages[3].FContentHash = QStringLiteral("X");
-    pages[1].FContentHash = pages[2].FContentHash = QStringLiteral("Y");
+    pages[0].FContentHash = pages[3].FContentHash = ContentDigest(QStringLiteral("X"));
+    pages[1].FContentHash = pages[2].FContentHash = ContentDigest(QStringLiteral("Y"));
     AuditLines lines;
     AuditDuplicateContent(pages, lines);
     EXPECT_EQ(AuditLineTexts(lines),
@@ -294,7 +296,7 @@ TEST(AuditStoreRules, LengthsCountUtf16CodeUnits)
 TEST(ProblemleriGoster, StepsRunInOrder)
 {
     std::vector<TInternalUrl> pages = {fetched("http://s/a", "404"), fetched("http://s/b", "200")};
-    pages[0].FContentHash = pages[1].FContentHash = QStringLiteral("h");
+    pages[0].FContentHash = pages[1].FContentHash = ContentDigest(QStringLiteral("h"));
     const GroupedList titles = {{"Same", "2"}};
     AuditInputs inputs;
     inputs.pages = &pages;

@@ -108,10 +108,10 @@ TEST(Collector, CrawlsBreadthFirstAndStoresEveryPageLinkAndHeading)
     for (size_t i = 0; i < list.size(); ++i) {
         const TInternalUrl &e = list[i];
         SCOPED_TRACE(Utf8(e.FPage));
-        EXPECT_EQ(
-            (QStringList{e.FPage, QString::number(e.FDeep), e.FResponse, e.FTime,
-                         QString::number(e.FResponse == "200" ? e.FWords : 0), e.FContentHash}),
-            stored[i]);
+        EXPECT_EQ((QStringList{e.FPage, QString::number(e.FDeep), e.FResponse, e.FTime,
+                               QString::number(e.FResponse == "200" ? e.FWords : 0),
+                               e.FContentHash.toString()}),
+                  stored[i]);
         EXPECT_EQ(e.FLength, QString::number(e.FPage.size() - 7));
         EXPECT_TRUE(QRegularExpression("^\\d+[.,]\\d$").match(e.FTime).hasMatch()) << Utf8(e.FTime);
         if (e.FResponse == "200")
@@ -121,9 +121,9 @@ TEST(Collector, CrawlsBreadthFirstAndStoresEveryPageLinkAndHeading)
     }
     // Same readable text, same hash; a page without body has none.
     EXPECT_EQ(list[2].FContentHash, list[4].FContentHash);
-    EXPECT_EQ(list[2].FContentHash.size(), 40);
+    EXPECT_EQ(list[2].FContentHash.toString().size(), 40);
     EXPECT_NE(list[0].FContentHash, list[2].FContentHash);
-    EXPECT_EQ(list[3].FContentHash, "");
+    EXPECT_TRUE(list[3].FContentHash.isEmpty());
 
     EXPECT_EQ(run.categories.snapshot(), (QStringList{"blog", "deep"}));
     EXPECT_EQ(run.observer.calls(),

@@ -19,7 +19,7 @@ TInternalUrl page(const QString &url, const QString &status, const QString &hash
     p.FResponse = status;
     p.FTime = QStringLiteral("0.3");
     p.FWords = 500;
-    p.FContentHash = hash;
+    p.FContentHash = ContentDigest(hash);
     p.FDeep = deep;
     return p;
 }

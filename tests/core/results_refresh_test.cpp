@@ -51,7 +51,7 @@ class RefreshTest : public ::testing::Test
         entry.FTime = QStringLiteral("0.1");
         entry.FWords = 500;
         entry.FDeep = 1;
-        entry.FContentHash = url;
+        entry.FContentHash = ContentDigest(url);
         m_urls.append(entry);
     }
 

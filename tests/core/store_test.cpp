@@ -446,7 +446,7 @@ TEST_F(StoreTest, LoadReadsPagesByColumnNameAndLeavesTheSourceAlone)
     EXPECT_EQ(pages[1].FResponse, "200");
     EXPECT_EQ(pages[1].FWords, 12);
     EXPECT_EQ(pages[1].FTime, "0,4");
-    EXPECT_EQ(pages[1].FContentHash, "AB");
+    EXPECT_EQ(pages[1].FContentHash.toString(), "AB");
 
     // Writes go to the working copy only.
     ASSERT_TRUE(store.execute(kInsertPage, {"http://a.test/y", "1"}, &error));
@@ -465,7 +465,7 @@ TEST_F(StoreTest, OlderProjectWithoutSomeColumnsStillLoads)
     EXPECT_EQ(pages[0].FPage, "http://old.test/");
     EXPECT_EQ(pages[0].FDeep, 3);
     EXPECT_EQ(pages[0].FWords, 0);
-    EXPECT_EQ(pages[0].FContentHash, QString());
+    EXPECT_TRUE(pages[0].FContentHash.isEmpty());
 }
 
 TEST_F(StoreTest, BrokenProjectFilesGiveClearErrors)

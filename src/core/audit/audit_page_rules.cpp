@@ -12,10 +12,10 @@ void AuditDuplicateContent(const std::vector<TInternalUrl> &pages, AuditLines &o
 {
     // One pass finds the repeated hashes; the rows of each hash are collected on the way, so a
     // repeated hash is reported without walking the page list again.
-    QHash<QString, std::vector<size_t>> rowsOfHash;
-    std::vector<QString> repeated;
+    QHash<ContentDigest, std::vector<size_t>> rowsOfHash;
+    std::vector<ContentDigest> repeated;
     for (size_t i = 0; i < pages.size(); ++i) {
-        const QString &hash = pages[i].FContentHash;
+        const ContentDigest &hash = pages[i].FContentHash;
         auto it = rowsOfHash.find(hash);
         if (it == rowsOfHash.end()) {
             rowsOfHash.insert(hash, {i});
@@ -25,7 +25,7 @@ void AuditDuplicateContent(const std::vector<TInternalUrl> &pages, AuditLines &o
         if (!hash.isEmpty())
             repeated.push_back(hash);
     }
-    for (const QString &hash : repeated) {
+    for (const ContentDigest &hash : repeated) {
         AuditLineBuilder line(AuditKind::DuplicateContent);
         for (size_t row : rowsOfHash.value(hash))
             line.url(pages[row].FPage);

@@ -222,7 +222,7 @@ bool TCollector::CrawlPages(QString *error)
         const bool counted = fetch.statusCode == 200 && live.displayWordCount.load();
         const qint32 words = counted ? page.words : 0;
         m_urls.update(index, [&](TInternalUrl &e) {
-            e.FContentHash = page.contentHash;
+            e.FContentHash = ContentDigest(page.contentHash);
             e.FTime = loadTime;
             e.FResponse = DecimalText(fetch.statusCode);
             e.FWords = counted ? words : -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/content_digest.h"
 #include "model/counted_rows.h"
 
 #include <QHash>
@@ -34,13 +35,13 @@ void VisitInBlocks(std::mutex &mutex, const Items &items, qsizetype first, qsize
 
 // One admitted page.
 struct TInternalUrl {
-    QString FPage;        // the URL exactly as admitted; the page list's key
-    QString FTime;        // load time in seconds, one decimal; empty until fetched
-    QString FLength;      // length of FPage without a leading "http://" or "https://"
-    QString FResponse;    // status code text; empty until fetched
-    qint32 FWords = -1;   // word count of the readable text; -1 means not counted
-    qint32 FDeep = 0;     // depth; 0 for the start URL
-    QString FContentHash; // hash of the readable text, or empty
+    QString FPage;              // the URL exactly as admitted; the page list's key
+    QString FTime;              // load time in seconds, one decimal; empty until fetched
+    QString FLength;            // length of FPage without a leading "http://" or "https://"
+    QString FResponse;          // status code text; empty until fetched
+    qint32 FWords = -1;         // word count of the readable text; -1 means not counted
+    qint32 FDeep = 0;           // depth; 0 for the start URL
+    ContentDigest FContentHash; // hash of the readable text, or empty
 };
 
 // One distinct link target, for the Links view.

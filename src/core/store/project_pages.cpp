@@ -16,7 +16,7 @@ TInternalUrl InternalUrlFromPageRow(const StoreCursor &row)
     entry.FResponse = row.text(QStringLiteral("STATUSCODE"));
     entry.FWords = qint32(row.integer(QStringLiteral("WORDCOUNT")));
     entry.FDeep = qint32(row.integer(QStringLiteral("DEEP")));
-    entry.FContentHash = row.text(QStringLiteral("CONTENTHASH"));
+    entry.FContentHash = ContentDigest(row.text(QStringLiteral("CONTENTHASH")));
     return entry;
 }
 
