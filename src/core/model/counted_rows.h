@@ -66,8 +66,8 @@ class PackedTexts
     };
 
     size_t size() const { return m_places.size(); }
-    // Appends a copy of the bytes; they stay at the address returned until this is destroyed.
-    const char *append(QByteArrayView bytes)
+    // Appends a copy of the bytes; they stay where they are until this is destroyed.
+    void append(QByteArrayView bytes)
     {
         const auto size = size_t(bytes.size());
         if (m_blocks.empty() || m_used + size > m_capacity) {
@@ -81,7 +81,6 @@ class PackedTexts
             std::memcpy(at, bytes.data(), size);
         m_places.push_back({quint32(m_blocks.size() - 1), quint32(m_used), quint32(size)});
         m_used += size;
-        return at;
     }
     QByteArrayView at(size_t id) const
     {

@@ -17,20 +17,31 @@
 namespace pw
 {
 
-// Runs fn(row, item) on rows [first, last) of a guarded container, taking the lock once per
-// block of rows; rows that no longer exist (the list was emptied meanwhile) end the visit.
-template <typename Items, typename Fn>
-void VisitInBlocks(std::mutex &mutex, const Items &items, qsizetype first, qsizetype last, Fn &fn)
+// Runs fn(row, rowAt(row)) on rows [first, last) of a guarded list of sizeOf() rows, taking the
+// lock once per block of rows; rows that no longer exist (the list was emptied meanwhile) end the
+// visit.
+template <typename SizeOf, typename RowAt, typename Fn>
+void VisitRowsInBlocks(std::mutex &mutex, SizeOf sizeOf, RowAt rowAt, qsizetype first,
+                       qsizetype last, Fn &fn)
 {
     constexpr qsizetype kBlock = 4096;
     for (qsizetype begin = std::max<qsizetype>(first, 0); begin < last; begin += kBlock) {
         std::lock_guard lock(mutex);
-        const qsizetype end = std::min({last, begin + kBlock, qsizetype(items.size())});
+        const qsizetype end = std::min({last, begin + kBlock, qsizetype(sizeOf())});
         if (begin >= end)
             return;
         for (qsizetype row = begin; row < end; ++row)
-            fn(row, items[size_t(row)]);
+            fn(row, rowAt(size_t(row)));
     }
+}
+
+// The same over a guarded container's items.
+template <typename Items, typename Fn>
+void VisitInBlocks(std::mutex &mutex, const Items &items, qsizetype first, qsizetype last, Fn &fn)
+{
+    VisitRowsInBlocks(
+        mutex, [&items] { return items.size(); },
+        [&items](size_t row) -> const auto & { return items[row]; }, first, last, fn);
 }
 
 // One admitted page.
@@ -126,15 +137,9 @@ class FoundLinkList
     // As InternalUrlList::visit.
     template <typename Fn> void visit(qsizetype first, qsizetype last, Fn fn) const
     {
-        constexpr qsizetype kBlock = 4096;
-        for (qsizetype begin = std::max<qsizetype>(first, 0); begin < last; begin += kBlock) {
-            std::lock_guard lock(m_mutex);
-            const qsizetype end = std::min({last, begin + kBlock, sizeLocked()});
-            if (begin >= end)
-                return;
-            for (qsizetype row = begin; row < end; ++row)
-                fn(row, rowLocked(size_t(row)));
-        }
+        VisitRowsInBlocks(
+            m_mutex, [this] { return sizeLocked(); }, [this](size_t row) { return rowLocked(row); },
+            first, last, fn);
     }
 
   private:
