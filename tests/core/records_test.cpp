@@ -51,6 +51,12 @@ TEST(InternalUrlList, ReadersSeeConsistentEntriesWhileAppending)
         const qsizetype n = list.size();
         for (qsizetype i = seen; i < n; ++i)
             ASSERT_EQ(list.at(i).FPage, QString::number(list.at(i).FDeep));
+        // The index has a lock of its own: a row it names is always there to read.
+        const QString listed = QString::number(n / 2);
+        const qsizetype row = list.indexOf(listed);
+        if (row >= 0) {
+            ASSERT_EQ(list.at(row).FPage, listed);
+        }
         seen = n;
     }
     writer.join();

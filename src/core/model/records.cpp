@@ -5,6 +5,7 @@ namespace pw
 
 void InternalUrlList::clear()
 {
+    std::lock_guard indexLock(m_indexMutex);
     std::lock_guard lock(m_mutex);
     m_items.clear();
     m_index.clear();
@@ -12,24 +13,29 @@ void InternalUrlList::clear()
 
 qsizetype InternalUrlList::append(const TInternalUrl &entry)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard indexLock(m_indexMutex);
     if (m_index.contains(entry.FPage))
         return -1;
-    const qsizetype row = qsizetype(m_items.size());
-    m_items.push_back(entry);
+    qsizetype row = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        row = qsizetype(m_items.size());
+        m_items.push_back(entry);
+    }
+    // Growing the index rehashes every URL listed: the readers of rows do not wait for it.
     m_index.insert(entry.FPage, row);
     return row;
 }
 
 bool InternalUrlList::contains(const QString &page) const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_indexMutex);
     return m_index.contains(page);
 }
 
 qsizetype InternalUrlList::indexOf(const QString &page) const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_indexMutex);
     return m_index.value(page, -1);
 }
 

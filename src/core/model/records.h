@@ -93,8 +93,11 @@ class InternalUrlList
     }
 
   private:
-    mutable std::mutex m_mutex;
+    mutable std::mutex m_mutex; // the rows
     std::deque<TInternalUrl> m_items;
+    // The index has a lock of its own, taken before m_mutex when both are: a view reading rows
+    // must not wait while a million URLs are rehashed.
+    mutable std::mutex m_indexMutex;
     QHash<QString, qsizetype> m_index;
 };
 
