@@ -1,5 +1,6 @@
 #include "models/issues_model.h"
 
+#include "dispose.h"
 #include "ui_text.h"
 
 #include <QColor>
@@ -87,8 +88,10 @@ QVariant IssuesModel::headerData(int section, Qt::Orientation orientation, int r
 void IssuesModel::setRows(IssueRows rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    IssueRows old = std::exchange(m_rows, std::move(rows));
     endResetModel();
+    // The pages of a million-page audit: freeing them here held the window up for 100-300 ms.
+    DisposeOffThread(std::move(old));
 }
 
 int IssuesModel::rowOf(AuditKind kind) const
