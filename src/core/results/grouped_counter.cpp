@@ -7,6 +7,37 @@
 namespace pw
 {
 
+namespace
+{
+
+// The first place in [from, size) where holds(place) is false, for a holds() true up to some
+// place and false after it: searched in steps that double from `from`, so that places looked
+// up in order cost what lies between them, not a search of the whole range.
+template <typename Holds> size_t GallopFrom(size_t from, size_t size, Holds holds)
+{
+    if (from >= size || !holds(from))
+        return from;
+    // holds(low); high is the end or a place where it does not hold.
+    size_t low = from, step = 1, high = from + 1;
+    while (high < size && holds(high)) {
+        low = high;
+        step *= 2;
+        high = from + step;
+    }
+    high = std::min(high, size);
+    ++low;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (holds(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+} // namespace
+
 void GroupedCounter::AppendStored(const QString &text, QByteArray *bytes)
 {
     const qsizetype size = text.size();
@@ -180,15 +211,11 @@ void GroupedCounter::placeNewTexts()
     bool crowded = false;
     auto from = m_byText.begin();
     for (size_t first = 0; first < m_newTexts.size();) {
-        // Searched in steps that double from where the run before went: new texts spread over
-        // the known ones cost a few comparisons each, not a search of them all.
-        auto known = from, to = from;
-        for (qsizetype step = 1; to != m_byText.end() && !textLess(m_newTexts[first], *to);
-             step *= 2) {
-            known = to;
-            to = m_byText.end() - to > step ? to + step : m_byText.end();
-        }
-        to = std::upper_bound(known, to, m_newTexts[first], textLess);
+        const qint32 text = m_newTexts[first];
+        const auto to =
+            m_byText.begin() +
+            qsizetype(GallopFrom(size_t(from - m_byText.begin()), m_byText.size(),
+                                 [&](size_t at) { return !textLess(text, m_byText[at]); }));
         size_t last = first + 1;
         while (last < m_newTexts.size() &&
                (to == m_byText.end() || textLess(m_newTexts[last], *to)))
@@ -232,29 +259,9 @@ bool GroupedCounter::before(qint32 a, quint64 ra, qint32 b, quint64 rb) const
 size_t GroupedCounter::placeFrom(size_t from, qint32 count, quint64 rank) const
 {
     const CountedOrder &order = *m_order;
-    const size_t size = order.ids.size();
-    const auto comesBefore = [&](size_t at) {
+    return GallopFrom(from, order.ids.size(), [&](size_t at) {
         return before(order.counts[at], m_orderRanks[at], count, rank);
-    };
-    if (from >= size || !comesBefore(from))
-        return from;
-    // comesBefore(low) holds; high is the end or a place that does not come before.
-    size_t low = from, step = 1, high = from + 1;
-    while (high < size && comesBefore(high)) {
-        low = high;
-        step *= 2;
-        high = from + step;
-    }
-    high = std::min(high, size);
-    ++low;
-    while (low < high) {
-        const size_t middle = low + (high - low) / 2;
-        if (comesBefore(middle))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
+    });
 }
 
 void GroupedCounter::settle()

@@ -59,9 +59,9 @@ class GroupedCounter
     // The same for rows whose column is NULL.
     void addNull(int delta);
     // Puts the groups changed since the last call in their places: the new texts are placed
-    // among the known ones by binary search, each changed group is found and placed in the
-    // order by binary search, and the order is copied once around them. What it costs grows
-    // with the changed groups, but for that copy.
+    // among the known ones, each changed group is found and placed in the order, both by
+    // searches that start where the last one ended, and the order is copied once around them.
+    // What it costs grows with the changed groups, but for that copy.
     void settle();
 
     // Groups with at least one row, in order, after settle().
@@ -95,8 +95,7 @@ class GroupedCounter
     // Whether a group of count a and text rank ra comes before one of count b and rank rb.
     bool before(qint32 a, quint64 ra, qint32 b, quint64 rb) const;
     // The first place at or after `from` in the order whose group does not come before
-    // (count, rank): searched in steps that double from `from`, so that places looked up in
-    // order cost what lies between them.
+    // (count, rank).
     size_t placeFrom(size_t from, qint32 count, quint64 rank) const;
 
     TieOrder m_ties;
