@@ -1,5 +1,7 @@
 #include "model/records.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -60,6 +62,51 @@ TEST(InternalUrlList, ReadersSeeConsistentEntriesWhileAppending)
         seen = n;
     }
     writer.join();
+}
+
+// A copy of the whole list, block after block, must not keep the window from reading a row: a
+// reader held out until the copy ended froze the window for as long as it ran.
+TEST(InternalUrlList, ReadersDoNotWaitForALongVisit)
+{
+    InternalUrlList list;
+    for (int i = 0; i < 10; ++i)
+        list.append(entry(QString::number(i), i));
+    std::atomic<bool> visiting = false, read = false, readWhileVisiting = false;
+    std::thread visitor([&] {
+        list.visit(0, list.size(), [&](qsizetype row, const TInternalUrl &) {
+            if (row != 0)
+                return;
+            visiting = true;
+            // Holds the block's lock until the other reader is done, or gives up.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!read && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            readWhileVisiting = read.load();
+        });
+    });
+    while (!visiting)
+        std::this_thread::yield();
+    EXPECT_EQ(list.at(3).FDeep, 3);
+    EXPECT_EQ(list.size(), 10);
+    read = true;
+    visitor.join();
+    EXPECT_TRUE(readWhileVisiting);
+
+    // A writer still waits for readers: the row it changes is never read half-written.
+    std::atomic<bool> inside = false, updated = false;
+    std::thread reader([&] {
+        list.visit(0, 1, [&](qsizetype, const TInternalUrl &) {
+            inside = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_FALSE(updated);
+        });
+    });
+    while (!inside)
+        std::this_thread::yield();
+    list.update(0, [](TInternalUrl &e) { e.FTime = QStringLiteral("0.1"); });
+    updated = true;
+    reader.join();
+    EXPECT_EQ(list.at(0).FTime, QStringLiteral("0.1"));
 }
 
 TEST(CategoryList, KeepsFirstAppearanceOrder)

@@ -6,7 +6,7 @@ namespace pw
 void InternalUrlList::clear()
 {
     std::lock_guard indexLock(m_indexMutex);
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     m_items.clear();
     m_index.clear();
 }
@@ -18,7 +18,7 @@ qsizetype InternalUrlList::append(const TInternalUrl &entry)
         return -1;
     qsizetype row = 0;
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         row = qsizetype(m_items.size());
         m_items.push_back(entry);
     }
@@ -41,13 +41,13 @@ qsizetype InternalUrlList::indexOf(const QString &page) const
 
 qsizetype InternalUrlList::size() const
 {
-    std::lock_guard lock(m_mutex);
+    std::shared_lock lock(m_mutex);
     return qsizetype(m_items.size());
 }
 
 TInternalUrl InternalUrlList::at(qsizetype row) const
 {
-    std::lock_guard lock(m_mutex);
+    std::shared_lock lock(m_mutex);
     if (row < 0 || row >= qsizetype(m_items.size()))
         return {};
     return m_items[size_t(row)];

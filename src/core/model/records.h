@@ -12,21 +12,28 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
+#include <type_traits>
 #include <vector>
 
 namespace pw
 {
 
+// How a reader holds a list's lock: shared where the list allows several readers at once.
+template <typename Mutex>
+using ReadLock = std::conditional_t<std::is_same_v<Mutex, std::shared_mutex>,
+                                    std::shared_lock<Mutex>, std::lock_guard<Mutex>>;
+
 // Runs fn(row, rowAt(row)) on rows [first, last) of a guarded list of sizeOf() rows, taking the
 // lock once per block of rows; rows that no longer exist (the list was emptied meanwhile) end the
 // visit.
-template <typename SizeOf, typename RowAt, typename Fn>
-void VisitRowsInBlocks(std::mutex &mutex, SizeOf sizeOf, RowAt rowAt, qsizetype first,
-                       qsizetype last, Fn &fn)
+template <typename Mutex, typename SizeOf, typename RowAt, typename Fn>
+void VisitRowsInBlocks(Mutex &mutex, SizeOf sizeOf, RowAt rowAt, qsizetype first, qsizetype last,
+                       Fn &fn)
 {
     constexpr qsizetype kBlock = 4096;
     for (qsizetype begin = std::max<qsizetype>(first, 0); begin < last; begin += kBlock) {
-        std::lock_guard lock(mutex);
+        ReadLock<Mutex> lock(mutex);
         const qsizetype end = std::min({last, begin + kBlock, qsizetype(sizeOf())});
         if (begin >= end)
             return;
@@ -36,8 +43,8 @@ void VisitRowsInBlocks(std::mutex &mutex, SizeOf sizeOf, RowAt rowAt, qsizetype 
 }
 
 // The same over a guarded container's items.
-template <typename Items, typename Fn>
-void VisitInBlocks(std::mutex &mutex, const Items &items, qsizetype first, qsizetype last, Fn &fn)
+template <typename Mutex, typename Items, typename Fn>
+void VisitInBlocks(Mutex &mutex, const Items &items, qsizetype first, qsizetype last, Fn &fn)
 {
     VisitRowsInBlocks(
         mutex, [&items] { return items.size(); },
@@ -66,6 +73,9 @@ struct TFoundlinks {
 // The page list. Appended by the crawler while other threads read it: every access holds the
 // lock, readers get copies, and a deque never moves an element on append. The duplicate test is
 // a hash of exact, case-sensitive URLs.
+//
+// Readers share the lock. A plain mutex let a reader that takes it block after block (a copy
+// of the whole list) win it again and again over the window, which waited for the whole copy.
 class InternalUrlList
 {
   public:
@@ -79,7 +89,7 @@ class InternalUrlList
     // Runs fn on the entry of that row under the lock; fn must not touch the list itself.
     template <typename Fn> void update(qsizetype row, Fn fn)
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         if (row >= 0 && row < qsizetype(m_items.size()))
             fn(m_items[size_t(row)]);
     }
@@ -93,7 +103,7 @@ class InternalUrlList
     }
 
   private:
-    mutable std::mutex m_mutex; // the rows
+    mutable std::shared_mutex m_mutex; // the rows
     std::deque<TInternalUrl> m_items;
     // The index has a lock of its own, taken before m_mutex when both are: a view reading rows
     // must not wait while a million URLs are rehashed.
