@@ -47,6 +47,9 @@ RunControl::RunControl(WindowParts &parts, QObject *parent) : QObject(parent), m
     connect(m_observer, &GuiCrawlObserver::crawlFailed, this, &RunControl::CollectorTerminate);
     m_elapsedTimer.setInterval(1000);
     connect(&m_elapsedTimer, &QTimer::timeout, this, &RunControl::TimerElapsedTimer);
+    m_listSync.setSingleShot(true);
+    m_listSync.setInterval(kListSyncMs);
+    connect(&m_listSync, &QTimer::timeout, this, &RunControl::syncGrownLists);
 }
 
 RunControl::~RunControl()
@@ -199,6 +202,7 @@ void RunControl::clearResults()
     records.internalUrls.clear();
     records.foundLinks.clear();
     records.categories.clear();
+    m_pagesGrew = m_categoriesGrew = false;
     ResultTabs *tabs = m_parts.tabs;
     tabs->internalUrlsModel()->resetRows();
     tabs->linksModel()->resetRows();
@@ -219,6 +223,7 @@ void RunControl::runClockStarted()
 void RunControl::runClockStopped()
 {
     m_elapsedTimer.stop();
+    syncGrownLists(); // the last rows are listed at once
     if (!m_runClock.isValid())
         return;
     const qint64 elapsed = m_runClock.elapsed();
@@ -249,13 +254,26 @@ void RunControl::showProgress(const CrawlProgress &progress)
         status->showProgress(progress.position, progress.listLength, QStringLiteral("%p%"));
         status->setLoading(progress.url);
     }
-    ResultTabs *tabs = m_parts.tabs;
-    if (progress.pagesGrew)
-        tabs->internalUrlsModel()->syncRowCount();
+    m_pagesGrew = m_pagesGrew || progress.pagesGrew;
+    m_categoriesGrew = m_categoriesGrew || progress.categoriesGrew;
+    if (!m_listSync.isActive())
+        syncGrownLists();
+    // Rows the view does not list yet are read when they are added.
     if (progress.firstChangedRow >= 0)
-        tabs->internalUrlsModel()->rowsChanged(progress.firstChangedRow, progress.lastChangedRow);
-    if (progress.categoriesGrew)
+        m_parts.tabs->internalUrlsModel()->rowsChanged(progress.firstChangedRow,
+                                                       progress.lastChangedRow);
+}
+
+void RunControl::syncGrownLists()
+{
+    if (!m_pagesGrew && !m_categoriesGrew)
+        return;
+    ResultTabs *tabs = m_parts.tabs;
+    if (std::exchange(m_pagesGrew, false))
+        tabs->internalUrlsModel()->syncRowCount();
+    if (std::exchange(m_categoriesGrew, false))
         tabs->categoriesModel()->syncRowCount();
+    m_listSync.start();
 }
 
 void RunControl::showStoreError(const QString &errorText, bool boxed)
@@ -276,6 +294,7 @@ void RunControl::IslemTamam(bool beep)
         return;
     m_completing = true;
     m_completionBeep = beep;
+    syncGrownLists();
     m_refreshDone = false;
     RefreshController *refresh = m_parts.refresh;
     refresh->setRearming(false);

@@ -70,6 +70,8 @@ class RunControl : public QObject
     void runClockStarted();
     void runClockStopped();
     void showProgress(const CrawlProgress &progress);
+    // Brings the lists' row counts up to what the crawler admitted, at most every kListSyncMs.
+    void syncGrownLists();
     void showStoreError(const QString &errorText, bool boxed);
     void IslemTamam(bool beep);
     void CollectorTerminate(const QString &message);
@@ -86,6 +88,12 @@ class RunControl : public QObject
     QPointer<QThread> m_collector;
     BackgroundJob m_probe;
     QTimer m_elapsedTimer;
+    // Rows inserted into a list of a million make the view lay out and paint it again: the
+    // grown lists are brought up to date a few times a second, not at every progress report.
+    static constexpr int kListSyncMs = 250;
+    QTimer m_listSync;
+    bool m_pagesGrew = false;
+    bool m_categoriesGrew = false;
     QElapsedTimer m_runClock;
     PageRate m_pageRate;
     qint64 m_position = 0; // the crawl's last reported position
