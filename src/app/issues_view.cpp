@@ -1,5 +1,6 @@
 #include "issues_view.h"
 
+#include "dispose.h"
 #include "models/detail_rows_model.h"
 #include "models/issues_model.h"
 #include "report_list.h"
@@ -83,44 +84,67 @@ void IssuesView::shutDown()
     m_jobs.clear();
 }
 
+// What a selection shows, gathered on the pool.
+struct IssuesView::PagesToShow {
+    Pages pages;
+    bool same = false; // the pages shown already: the list, and where it is scrolled, stay
+    std::vector<QStringList> rows;
+    bool ok = true;
+    QString error;
+};
+
 void IssuesView::showSelected()
 {
     const int row = m_issuesList->selectedRow();
-    const int ticket = ++m_ticket; // outdates a look-up under way
+    const int ticket = ++m_ticket; // outdates a selection still being gathered
     if (row < 0) {
         m_shownKind.reset();
-        showPages({});
+        showPages(nullptr, {});
         return;
     }
-    const IssueRow &issue = m_issues->rows()[size_t(row)];
-    m_shownKind = issue.kind;
-    if (issue.sharedTexts.isEmpty() || !m_lookup) {
-        showPages(issue.pages);
-        return;
-    }
+    m_shownKind = m_issues->rows()[size_t(row)].kind;
     std::erase_if(m_jobs, [](const BackgroundJob &job) { return !job.pending(); });
     m_jobs.push_back(BackgroundJob::run(
-        this, [lookup = m_lookup, issue] { return lookup(issue); },
-        [this, ticket](IssuePagesFound found) {
-            if (ticket != m_ticket)
+        this,
+        [lookup = m_lookup, rows = m_issues->sharedRows(), index = size_t(row),
+         shown = m_shownPages]() mutable {
+            const IssueRow &issue = (*rows)[index];
+            PagesToShow out;
+            if (issue.sharedTexts.isEmpty() || !lookup) {
+                out.pages = std::make_shared<const std::vector<IssuePage>>(issue.pages);
+            } else {
+                IssuePagesFound found = lookup(issue);
+                out.ok = found.ok;
+                out.error = found.error;
+                out.pages = std::make_shared<const std::vector<IssuePage>>(std::move(found.pages));
+            }
+            out.same = shown && *shown == *out.pages;
+            if (!out.same) {
+                out.rows.reserve(out.pages->size());
+                for (const IssuePage &page : *out.pages)
+                    out.rows.push_back({page.url, page.detail});
+            }
+            // Whatever is last held here is freed here, not on the window's thread.
+            rows.reset();
+            shown.reset();
+            return out;
+        },
+        [this, ticket](PagesToShow out) {
+            if (ticket != m_ticket) {
+                DisposeOffThread(std::move(out));
                 return;
-            showPages(found.pages);
-            if (!found.ok)
-                Q_EMIT lookupFailed(found.error);
+            }
+            if (!out.same)
+                showPages(std::move(out.pages), std::move(out.rows));
+            if (!out.ok)
+                Q_EMIT lookupFailed(out.error);
         }));
 }
 
-void IssuesView::showPages(const std::vector<IssuePage> &pages)
+void IssuesView::showPages(Pages pages, std::vector<QStringList> rows)
 {
-    // A refresh that finds the same pages leaves the list, and where it is scrolled, alone.
-    if (pages == m_shownPages && m_pages->rowCount() == int(pages.size()))
-        return;
-    m_shownPages = pages;
-    std::vector<QStringList> rows;
-    rows.reserve(pages.size());
-    for (const IssuePage &page : pages)
-        rows.push_back({page.url, page.detail});
-    m_pages->setRows(std::move(rows));
+    DisposeOffThread(std::exchange(m_shownPages, std::move(pages)));
+    DisposeOffThread(m_pages->setRows(std::move(rows)));
 }
 
 } // namespace pw

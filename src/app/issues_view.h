@@ -6,6 +6,7 @@
 
 #include <QSplitter>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,8 +19,9 @@ class ReportList;
 
 // The issues overview of the audit tab: the list of issue kinds (Severity, Issue, Count) and,
 // beside it, the pages behind the selected one (URL, Detail). A refresh replaces the rows and
-// keeps the selected kind selected. Pages that only the store knows (those sharing a title,
-// description or H1) are looked up off the GUI thread; only the newest look-up is shown.
+// keeps the selected kind selected. The pages are gathered off the GUI thread (a kind may name
+// a million of them; those sharing a title, description or H1 are looked up in the store);
+// only the newest selection's are shown.
 class IssuesView : public QSplitter
 {
     Q_OBJECT
@@ -51,8 +53,10 @@ class IssuesView : public QSplitter
     void lookupFailed(const QString &error);
 
   private:
+    using Pages = std::shared_ptr<const std::vector<IssuePage>>;
+    struct PagesToShow;
     void showSelected();
-    void showPages(const std::vector<IssuePage> &pages);
+    void showPages(Pages pages, std::vector<QStringList> rows);
 
     IssuesModel *m_issues = nullptr;
     DetailRowsModel *m_pages = nullptr;
@@ -62,7 +66,7 @@ class IssuesView : public QSplitter
     std::vector<BackgroundJob> m_jobs; // an outdated one may still run until it ends
     int m_ticket = 0;
     std::optional<AuditKind> m_shownKind;
-    std::vector<IssuePage> m_shownPages;
+    Pages m_shownPages;
 };
 
 } // namespace pw

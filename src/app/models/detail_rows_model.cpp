@@ -37,11 +37,12 @@ QVariant DetailRowsModel::headerData(int section, Qt::Orientation orientation, i
     return m_columns.at(section);
 }
 
-void DetailRowsModel::setRows(std::vector<QStringList> rows)
+std::vector<QStringList> DetailRowsModel::setRows(std::vector<QStringList> rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    std::vector<QStringList> old = std::exchange(m_rows, std::move(rows));
     endResetModel();
+    return old;
 }
 
 QString DetailRowsModel::text(int row, int column) const

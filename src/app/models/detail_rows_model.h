@@ -23,7 +23,8 @@ class DetailRowsModel : public QAbstractTableModel
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    void setRows(std::vector<QStringList> rows);
+    // Returns the rows replaced, for a caller that frees a long list elsewhere.
+    std::vector<QStringList> setRows(std::vector<QStringList> rows);
     const std::vector<QStringList> &rows() const { return m_rows; }
     // The text of a cell, or empty outside the rows.
     QString text(int row, int column) const;

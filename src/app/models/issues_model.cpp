@@ -32,7 +32,7 @@ IssuesModel::IssuesModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 int IssuesModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows->size());
 }
 
 int IssuesModel::columnCount(const QModelIndex &parent) const
@@ -44,7 +44,7 @@ QVariant IssuesModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const IssueRow &row = m_rows[size_t(index.row())];
+    const IssueRow &row = (*m_rows)[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -88,7 +88,8 @@ QVariant IssuesModel::headerData(int section, Qt::Orientation orientation, int r
 void IssuesModel::setRows(IssueRows rows)
 {
     beginResetModel();
-    IssueRows old = std::exchange(m_rows, std::move(rows));
+    std::shared_ptr<const IssueRows> old =
+        std::exchange(m_rows, std::make_shared<const IssueRows>(std::move(rows)));
     endResetModel();
     // The pages of a million-page audit: freeing them here held the window up for 100-300 ms.
     DisposeOffThread(std::move(old));
@@ -96,8 +97,8 @@ void IssuesModel::setRows(IssueRows rows)
 
 int IssuesModel::rowOf(AuditKind kind) const
 {
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].kind == kind)
+    for (size_t i = 0; i < m_rows->size(); ++i) {
+        if ((*m_rows)[i].kind == kind)
             return int(i);
     }
     return -1;

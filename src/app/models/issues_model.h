@@ -3,6 +3,7 @@
 #include "audit/issue_overview.h"
 
 #include <QAbstractTableModel>
+#include <memory>
 
 namespace pw
 {
@@ -25,12 +26,14 @@ class IssuesModel : public QAbstractTableModel
                         int role = Qt::DisplayRole) const override;
 
     void setRows(IssueRows rows);
-    const IssueRows &rows() const { return m_rows; }
+    const IssueRows &rows() const { return *m_rows; }
+    // The same rows, for work on another thread: they stay as they are while it holds them.
+    std::shared_ptr<const IssueRows> sharedRows() const { return m_rows; }
     // The row of that kind, or -1.
     int rowOf(AuditKind kind) const;
 
   private:
-    IssueRows m_rows;
+    std::shared_ptr<const IssueRows> m_rows = std::make_shared<const IssueRows>();
 };
 
 } // namespace pw

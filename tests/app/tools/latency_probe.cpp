@@ -7,8 +7,13 @@
 // PAGEWARDEN_LIST_STATUS=2xx|3xx|4xx|5xx|none, PAGEWARDEN_LIST_SORT=COLUMN[:desc].
 // A probe timer asks to run every 5 ms; each late tick is a stall of the event loop. Prints
 // the crawl's pages and time, the worst stall and how many ticks came later than 50 and 100 ms,
-// and the CPU time of the results refreshes.
+// and the CPU time of the results refreshes. PAGEWARDEN_PROBE_ISSUES=1 then selects each row of
+// the audit's issues overview in turn and prints the worst stall while their pages are listed.
+#include "issues_view.h"
+#include "models/detail_rows_model.h"
+#include "models/issues_model.h"
 #include "refresh_controller.h"
+#include "report_list.h"
 #include "result_tabs.h"
 #include "session/crawl_session.h"
 #include "status_panels.h"
@@ -71,6 +76,25 @@ int main(int argc, char **argv)
     });
 
     const bool settled = tool.waitUntilSettled(3600000);
+    if (settled && qEnvironmentVariableIsSet("PAGEWARDEN_PROBE_ISSUES")) {
+        // Each kind's pages, a million of them for some on a large crawl.
+        pw::IssuesView *issues = window.tabs()->issuesView();
+        window.tabs()->setCurrentIndex(0);
+        const size_t before = gaps.size();
+        for (int row = 0; row < issues->issues()->rowCount(); ++row) {
+            issues->issuesList()->selectRow(row);
+            tool.waitUntilSettled(600000);
+            std::printf(
+                "issue %s: %d pages\n",
+                qPrintable(
+                    issues->issues()->index(row, pw::IssuesModel::IssueColumn).data().toString()),
+                issues->pages()->rowCount());
+        }
+        const qint64 worst = gaps.size() > before
+                                 ? *std::max_element(gaps.begin() + qsizetype(before), gaps.end())
+                                 : 0;
+        std::printf("worst stall while issues were selected: %lld ms\n", worst);
+    }
     probe.stop();
     const qint64 total = clock.elapsed();
     std::sort(gaps.begin(), gaps.end());

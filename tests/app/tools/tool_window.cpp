@@ -2,6 +2,7 @@
 
 #include "audit_pane.h"
 #include "detail_control.h"
+#include "issues_view.h"
 #include "list_filter_box.h"
 #include "refresh_controller.h"
 #include "report_list.h"
@@ -47,7 +48,8 @@ bool ToolWindow::waitUntilSettled(int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const bool busy = m_window->runControl()->crawlRunning() ||
                           m_window->refreshController()->isBusy() ||
-                          m_window->tabs()->auditPane()->isFilling() || m_window->details()->busy();
+                          m_window->tabs()->auditPane()->isFilling() ||
+                          m_window->details()->busy() || m_window->tabs()->issuesView()->busy();
         calm = busy ? 0 : calm + 1;
         if (calm > 20)
             return true;
