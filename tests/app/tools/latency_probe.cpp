@@ -7,8 +7,9 @@
 // PAGEWARDEN_LIST_STATUS=2xx|3xx|4xx|5xx|none, PAGEWARDEN_LIST_SORT=COLUMN[:desc].
 // A probe timer asks to run every 5 ms; each late tick is a stall of the event loop. Prints
 // the crawl's pages and time, the worst stall and how many ticks came later than 50 and 100 ms,
-// and the CPU time of the results refreshes. PAGEWARDEN_PROBE_ISSUES=1 then selects each row of
-// the audit's issues overview in turn and prints the worst stall while their pages are listed.
+// and the CPU time of the results refreshes. PAGEWARDEN_PROBE_ISSUES=N then selects each row of
+// the audit's issues overview in turn, N times over, and prints the worst stall while their pages
+// are listed.
 #include "issues_view.h"
 #include "models/detail_rows_model.h"
 #include "models/issues_model.h"
@@ -81,14 +82,18 @@ int main(int argc, char **argv)
         pw::IssuesView *issues = window.tabs()->issuesView();
         window.tabs()->setCurrentIndex(0);
         const size_t before = gaps.size();
-        for (int row = 0; row < issues->issues()->rowCount(); ++row) {
-            issues->issuesList()->selectRow(row);
-            tool.waitUntilSettled(600000);
-            std::printf(
-                "issue %s: %d pages\n",
-                qPrintable(
-                    issues->issues()->index(row, pw::IssuesModel::IssueColumn).data().toString()),
-                issues->pages()->rowCount());
+        const int passes = qEnvironmentVariableIntValue("PAGEWARDEN_PROBE_ISSUES");
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int row = 0; row < issues->issues()->rowCount(); ++row) {
+                issues->issuesList()->selectRow(row);
+                tool.waitUntilSettled(600000);
+                std::printf("issue %s: %d pages\n",
+                            qPrintable(issues->issues()
+                                           ->index(row, pw::IssuesModel::IssueColumn)
+                                           .data()
+                                           .toString()),
+                            issues->pages()->rowCount());
+            }
         }
         const qint64 worst = gaps.size() > before
                                  ? *std::max_element(gaps.begin() + qsizetype(before), gaps.end())
